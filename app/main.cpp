@@ -1,7 +1,21 @@
-// The wobblecrash executable. For now it only reports what it is; the game arrives with the engine.
+// The wobblecrash executable: parses the command line and starts the chosen mode.
 #include <cstdio>
+#include <string>
+#include <vector>
 
-int main() {
+#include "app/CommandLine.h"
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const app::ParseResult parsed = app::ParseCommandLine(args);
+    if (!parsed.ok()) {
+        std::fprintf(stderr, "wobblecrash: %s\n%s", parsed.error.c_str(), app::UsageText());
+        return 2;
+    }
+    if (parsed.options.mode == app::Mode::Help) {
+        std::fputs(app::UsageText(), stdout);
+        return 0;
+    }
     std::puts("wobblecrash: the game is not built yet");
     return 0;
 }

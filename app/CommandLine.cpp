@@ -1,0 +1,188 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+#include <set>
+
+namespace app {
+
+namespace {
+
+template <typename T>
+bool ParseNumber(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+bool ParseSeconds(const std::string& text, double& out) {
+    try {
+        std::size_t used = 0;
+        out = std::stod(text, &used);
+        return used == text.size() && std::isfinite(out);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool ParseWindowSize(const std::string& text, int& w, int& h) {
+    const auto x = text.find('x');
+    if (x == std::string::npos)
+        return false;
+    return ParseNumber(text.substr(0, x), w) && ParseNumber(text.substr(x + 1), h) && w >= 64 && h >= 64 &&
+           w <= 16384 && h <= 16384;
+}
+
+// Options that only make sense without a window, and those that only make sense with one.
+const std::set<std::string> kHeadlessOnly = {"--delta", "--until-results", "--autoplay",
+                                             "--input", "--report",        "--dump-state"};
+const std::set<std::string> kWindowOnly = {"--window", "--demo", "--screenshot-at"};
+
+}  // namespace
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+    ParseResult r;
+    Options& o = r.options;
+    std::size_t i = 0;
+    if (!args.empty() && args[0] == "validate") {
+        o.mode = Mode::Validate;
+        if (args.size() > 2) {
+            r.error = "validate takes at most one folder, got \"" + args[2] + "\"";
+        } else if (args.size() == 2) {
+            if (args[1].starts_with("--")) {
+                r.error = "validate: unknown option \"" + args[1] + "\"";
+            } else {
+                o.validateDir = args[1];
+            }
+        }
+        return r;
+    }
+
+    std::vector<std::string> seen;
+    auto value = [&](const std::string& name) -> const std::string* {
+        if (i + 1 >= args.size()) {
+            r.error = name + " needs a value";
+            return nullptr;
+        }
+        return &args[++i];
+    };
+
+    for (; i < args.size() && r.ok(); ++i) {
+        const std::string& a = args[i];
+        seen.push_back(a);
+        if (a == "--help" || a == "-h") {
+            o.mode = Mode::Help;
+        } else if (a == "--headless") {
+            o.mode = Mode::Headless;
+        } else if (a == "--profile" || a == "--content" || a == "--input" || a == "--report" ||
+                   a == "--dump-state") {
+            const std::string* v = value(a);
+            if (!v)
+                break;
+            if (v->empty()) {
+                r.error = a + " needs a non-empty path";
+                break;
+            }
+            if (a == "--profile")
+                o.profileDir = *v;
+            if (a == "--content")
+                o.contentDir = *v;
+            if (a == "--input")
+                o.inputFile = *v;
+            if (a == "--report")
+                o.reportFile = *v;
+            if (a == "--dump-state")
+                o.dumpStateFile = *v;
+        } else if (a == "--seed") {
+            const std::string* v = value(a);
+            std::uint64_t s = 0;
+            if (!v)
+                break;
+            if (!ParseNumber(*v, s)) {
+                r.error = "--seed expects a non-negative integer, got \"" + *v + "\"";
+                break;
+            }
+            o.seed = s;
+        } else if (a == "--window") {
+            const std::string* v = value(a);
+            if (!v)
+                break;
+            if (!ParseWindowSize(*v, o.windowWidth, o.windowHeight)) {
+                r.error = "--window expects WIDTHxHEIGHT between 64 and 16384, got \"" + *v + "\"";
+                break;
+            }
+        } else if (a == "--frames" || a == "--until-results") {
+            const std::string* v = value(a);
+            std::int64_t n = 0;
+            if (!v)
+                break;
+            if (!ParseNumber(*v, n) || n <= 0) {
+                r.error = a + " expects a positive integer, got \"" + *v + "\"";
+                break;
+            }
+            if (a == "--frames")
+                o.frames = n;
+            else
+                o.untilResults = static_cast<int>(n);
+        } else if (a == "--delta") {
+            const std::string* v = value(a);
+            double d = 0;
+            if (!v)
+                break;
+            if (!ParseSeconds(*v, d) || d <= 0 || d > 1) {
+                r.error = "--delta expects seconds greater than 0 and at most 1, got \"" + *v + "\"";
+                break;
+            }
+            o.delta = d;
+        } else if (a == "--screenshot-at") {
+            if (i + 2 >= args.size()) {
+                r.error = "--screenshot-at needs FRAME and FILE";
+                break;
+            }
+            std::int64_t f = 0;
+            if (!ParseNumber(args[i + 1], f) || f <= 0) {
+                r.error = "--screenshot-at expects a positive frame number, got \"" + args[i + 1] + "\"";
+                break;
+            }
+            o.screenshotFrame = f;
+            o.screenshotFile = args[i + 2];
+            i += 2;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--demo") {
+            o.demo = true;
+        } else {
+            r.error = "unknown option \"" + a + "\"";
+        }
+    }
+    if (!r.ok() || o.mode == Mode::Help)
+        return r;
+
+    for (const std::string& a : seen) {
+        if (o.mode == Mode::Headless && kWindowOnly.contains(a)) {
+            r.error = a + " cannot be used with --headless";
+        } else if (o.mode == Mode::Window && kHeadlessOnly.contains(a)) {
+            r.error = a + " needs --headless";
+        }
+        if (!r.ok())
+            break;
+    }
+    return r;
+}
+
+const char* UsageText() {
+    return "usage:\n"
+           "  wobblecrash [--profile DIR] [--content DIR] [--seed N] [--window WxH]   play in a window\n"
+           "              [--demo] [--frames N] [--screenshot-at FRAME FILE]\n"
+           "  wobblecrash --headless [options]                                        no window, no audio "
+           "device\n"
+           "    --delta S            fixed frame delta (default 1/60)\n"
+           "    --frames N           stop after N frames;  --until-results N   stop after N level results\n"
+           "    --autoplay           a built-in player\n"
+           "    --input FILE         scripted input, one JSON object per line\n"
+           "    --report FILE        JSON report of the run\n"
+           "    --dump-state FILE    JSON state at the end\n"
+           "  wobblecrash validate [DIR]                                              check content\n";
+}
+
+}  // namespace app

@@ -1,0 +1,50 @@
+#pragma once
+// The wobblecrash command line:
+//
+//   wobblecrash [--profile DIR] [--content DIR] [--seed N] [--window WxH]       play in a window
+//               [--demo] [--frames N] [--screenshot-at FRAME FILE]
+//   wobblecrash --headless [options]                                            no window, no audio device
+//     --delta S  --frames N  --until-results N  --autoplay  --input FILE  --report FILE  --dump-state FILE
+//   wobblecrash validate [DIR]
+//
+// Parsing never exits the process: a bad command line comes back as an error text, and main() prints it
+// with the usage and exits with code 2.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+enum class Mode { Window, Headless, Validate, Help };
+
+struct Options {
+    Mode mode = Mode::Window;
+    std::optional<std::string> profileDir;
+    std::optional<std::string> contentDir;
+    std::optional<std::uint64_t> seed;
+    int windowWidth = 540;
+    int windowHeight = 960;
+    bool demo = false;
+    std::optional<std::int64_t> frames;
+    std::optional<std::int64_t> screenshotFrame;
+    std::string screenshotFile;
+    double delta = 1.0 / 60.0;
+    std::optional<int> untilResults;
+    bool autoplay = false;
+    std::optional<std::string> inputFile;
+    std::optional<std::string> reportFile;
+    std::optional<std::string> dumpStateFile;
+    std::optional<std::string> validateDir;  // `validate` without a folder checks the game's content root
+};
+
+struct ParseResult {
+    Options options;
+    std::string error;  // empty when the command line is good
+    bool ok() const { return error.empty(); }
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+const char* UsageText();
+
+}  // namespace app

@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include "app/CommandLine.h"
+
+using app::Mode;
+using app::ParseCommandLine;
+
+TEST(CommandLine, GoodCommandLines) {
+    auto r = ParseCommandLine({"--headless", "--delta", "0.02", "--frames", "300", "--autoplay", "--seed",
+                               "42", "--report", "r.json", "--until-results", "3"});
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.options.mode, Mode::Headless);
+    EXPECT_DOUBLE_EQ(r.options.delta, 0.02);
+    EXPECT_EQ(r.options.frames, 300);
+    EXPECT_TRUE(r.options.autoplay);
+    EXPECT_EQ(r.options.seed, 42u);
+    EXPECT_EQ(r.options.reportFile, "r.json");
+    EXPECT_EQ(r.options.untilResults, 3);
+
+    r = ParseCommandLine(
+        {"--window", "720x1280", "--profile", "/tmp/p", "--screenshot-at", "10", "shot.png"});
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.options.mode, Mode::Window);
+    EXPECT_EQ(r.options.windowWidth, 720);
+    EXPECT_EQ(r.options.windowHeight, 1280);
+    EXPECT_EQ(r.options.screenshotFrame, 10);
+    EXPECT_EQ(r.options.screenshotFile, "shot.png");
+
+    r = ParseCommandLine({"validate", "some/dir"});
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r.options.mode, Mode::Validate);
+    EXPECT_EQ(r.options.validateDir, "some/dir");
+    EXPECT_FALSE(ParseCommandLine({"validate"}).options.validateDir.has_value());
+}
+
+TEST(CommandLine, BadCommandLinesNameTheProblem) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "unknown option \"--bogus\""},
+        {{"--seed"}, "--seed needs a value"},
+        {{"--seed", "-3"}, "--seed expects a non-negative integer, got \"-3\""},
+        {{"--window", "540"}, "--window expects WIDTHxHEIGHT"},
+        {{"--headless", "--delta", "0"}, "--delta expects seconds greater than 0"},
+        {{"--headless", "--delta", "abc"}, "got \"abc\""},
+        {{"--headless", "--frames", "0"}, "--frames expects a positive integer"},
+        {{"--autoplay"}, "--autoplay needs --headless"},
+        {{"--headless", "--window", "100x100"}, "--window cannot be used with --headless"},
+        {{"--screenshot-at", "5"}, "--screenshot-at needs FRAME and FILE"},
+        {{"validate", "a", "b"}, "validate takes at most one folder"},
+        {{"--profile", ""}, "--profile needs a non-empty path"},
+    };
+    for (const Case& c : cases) {
+        const auto r = ParseCommandLine(c.args);
+        EXPECT_FALSE(r.ok()) << c.args[0];
+        EXPECT_NE(r.error.find(c.expected), std::string::npos) << "got: " << r.error;
+    }
+}
