@@ -1,0 +1,40 @@
+#include "engine/reflect/FieldTable.h"
+
+namespace engine {
+
+bool TypeFields::ReadObject(void* object, const nlohmann::json& j, ReadContext& ctx,
+                            std::initializer_list<std::string_view> ignored) const {
+    if (!j.is_object()) {
+        ctx.Expected("an object", j);
+        return false;
+    }
+    bool ok = true;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string& key = it.key();
+        if (std::find(ignored.begin(), ignored.end(), key) != ignored.end())
+            continue;
+        ReadContext::Scope scope(ctx, key);
+        const FieldInfo* field = Find(key);
+        if (!field) {
+            ctx.Error("unknown field \"" + key + "\"");
+            ok = false;
+            continue;
+        }
+        ok = field->read(object, it.value(), ctx) && ok;
+    }
+    return ok;
+}
+
+nlohmann::json TypeFields::WriteObject(const void* object) const {
+    nlohmann::json j = nlohmann::json::object();
+    for (const FieldInfo& f : _fields)
+        j[f.name] = f.write(object);
+    return j;
+}
+
+void TypeFields::CopyObject(void* dst, const void* src, CopyContext& ctx) const {
+    for (const FieldInfo& f : _fields)
+        f.copy(dst, src, ctx);
+}
+
+}  // namespace engine
