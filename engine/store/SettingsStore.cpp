@@ -339,9 +339,10 @@ void SettingsStore::RunWrite(sqlite3_stmt* stmt, std::string_view key, const cha
     sqlite3_clear_bindings(stmt);
     if (rc != SQLITE_DONE) {
         const std::string message = sqlite3_errmsg(_db);
+        const std::string target = key.empty() ? std::string() : fmt::format(" \"{}\"", key);
         throw StoreWriteError(
             std::string(key), message,
-            fmt::format("settings store {}: cannot {} \"{}\": {}", _file.string(), what, key, message));
+            fmt::format("settings store {}: cannot {}{}: {}", _file.string(), what, target, message));
     }
 }
 
@@ -384,9 +385,10 @@ bool SettingsStore::FindTyped(std::string_view key, ValueType type) const {
 std::int32_t SettingsStore::GetInt(std::string_view key, std::int32_t defaultValue) const {
     std::int32_t result = defaultValue;
     if (FindTyped(key, ValueType::Int)) {
-        const sqlite3_int64 stored = sqlite3_column_int64(_get, 1);
-        if (sqlite3_column_type(_get, 1) == SQLITE_INTEGER &&
-            stored >= std::numeric_limits<std::int32_t>::min() &&
+        // The storage class is read before the value: reading converts and makes the class undefined.
+        const bool isInteger = sqlite3_column_type(_get, 1) == SQLITE_INTEGER;
+        const sqlite3_int64 stored = isInteger ? sqlite3_column_int64(_get, 1) : 0;
+        if (isInteger && stored >= std::numeric_limits<std::int32_t>::min() &&
             stored <= std::numeric_limits<std::int32_t>::max())
             result = static_cast<std::int32_t>(stored);
         else
@@ -446,7 +448,7 @@ void SettingsStore::DeleteKey(std::string_view key) {
 }
 
 void SettingsStore::DeleteAll() {
-    RunWrite(_deleteAll, "*", "erase all keys");
+    RunWrite(_deleteAll, {}, "erase all keys");
 }
 
 }  // namespace engine

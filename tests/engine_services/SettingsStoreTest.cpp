@@ -92,6 +92,27 @@ TEST_F(SettingsStoreTest, MissingKeyOrAnotherTypeAnswersTheDefault) {
     EXPECT_EQ(store.GetString("i"), "now text");
 }
 
+TEST_F(SettingsStoreTest, AHandEditedValueOfTheWrongClassReadsAsTheDefaultAndIsReported) {
+    {
+        SettingsStore store(Options());
+        store.SetInt("Money", 5);
+        store.SetInt("Big", 1);
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(DbFile().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "UPDATE settings SET value = 'abc' WHERE key = 'Money';"
+                           "UPDATE settings SET value = 4294967296 WHERE key = 'Big';",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    SettingsStore store(Options());
+    EXPECT_EQ(store.GetInt("Money", 9), 9);
+    EXPECT_EQ(store.GetInt("Big", 9), 9);
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_NE(reports[0].find("\"Money\""), std::string::npos) << reports[0];
+}
+
 TEST_F(SettingsStoreTest, HasKeyDeleteKeyAndDeleteAll) {
     SettingsStore store(Options());
     store.SetInt("a", 1);
