@@ -1,0 +1,57 @@
+#include "engine/services/ProfileFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine_services/TempFolder.h"
+
+namespace {
+using engine::ProfileFolderError;
+using engine::ProfileFolderSources;
+using engine::ResolveProfileFolder;
+namespace fs = std::filesystem;
+
+TEST(ProfileFolder, ChoosesArgumentThenXdgThenHome) {
+    struct Case {
+        const char* name;
+        ProfileFolderSources sources;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"argument wins", {"/p/dir", "/xdg", "/home/u"}, "/p/dir"},
+        {"relative argument kept as given", {"rel/dir", "/xdg", "/home/u"}, "rel/dir"},
+        {"xdg", {std::nullopt, "/xdg", "/home/u"}, "/xdg/wobblecrash"},
+        {"relative xdg ignored", {std::nullopt, "xdg", "/home/u"}, "/home/u/.local/share/wobblecrash"},
+        {"empty xdg ignored", {std::nullopt, "", "/home/u"}, "/home/u/.local/share/wobblecrash"},
+        {"home", {std::nullopt, std::nullopt, "/home/u"}, "/home/u/.local/share/wobblecrash"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ResolveProfileFolder(c.sources), fs::path(c.expected));
+    }
+    EXPECT_THROW(ResolveProfileFolder({std::nullopt, std::nullopt, std::nullopt}), ProfileFolderError);
+    EXPECT_THROW(ResolveProfileFolder({std::nullopt, "", ""}), ProfileFolderError);
+    EXPECT_THROW(ResolveProfileFolder({"", "/xdg", "/home/u"}), ProfileFolderError);
+}
+
+TEST(ProfileFolder, IsCreatedWithItsParentsOrNamedInTheError) {
+    testing_support::TempFolder temp;
+    const fs::path wanted = temp.Path() / "a" / "b";
+    EXPECT_EQ(engine::PrepareProfileFolder({std::nullopt, (temp.Path() / "a").string(), std::nullopt}),
+              temp.Path() / "a" / "wobblecrash");
+    EXPECT_EQ(engine::PrepareProfileFolder({wanted.string(), std::nullopt, std::nullopt}), wanted);
+    EXPECT_TRUE(fs::is_directory(wanted));
+    EXPECT_EQ(engine::PrepareProfileFolder({wanted.string(), std::nullopt, std::nullopt}), wanted);  // exists
+
+    std::ofstream(temp.Path() / "file") << "x";
+    const fs::path blocked = temp.Path() / "file" / "profile";
+    try {
+        engine::PrepareProfileFolder({blocked.string(), std::nullopt, std::nullopt});
+        FAIL();
+    } catch (const ProfileFolderError& e) {
+        EXPECT_NE(std::string(e.what()).find(blocked.string()), std::string::npos) << e.what();
+    }
+}
+
+}  // namespace
