@@ -46,6 +46,7 @@ public:
     }
 
     const IReadOnlyProperty<T>& AsReadOnly() const { return *this; }
+    bool HasObservers() const { return _core->HasSubscribers(); }
 
     Disposable SubscribeObserver(Observer<T> observer) const override {
         return Core::Subscribe(_core, observer);

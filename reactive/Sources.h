@@ -95,8 +95,8 @@ inline Observable<Unit> NextFrame() {
 template <typename Getter>
 auto ObserveEveryValueChanged(Getter getter, Scheduler& scheduler) {
     using T = std::decay_t<std::invoke_result_t<Getter&>>;
-    return detail::ScheduledSource<T>(scheduler, [getter](Scheduler& s, Observer<T> observer) mutable {
-        auto last = std::make_shared<T>(getter());
+    return detail::ScheduledSource<T>(scheduler, [getter](Scheduler& s, Observer<T> observer) {
+        auto last = std::make_shared<T>(std::invoke(Getter(getter)));
         observer.Next(*last);
         return s.EveryDisposable(Slot::Update, [getter, last, observer = std::move(observer)]() mutable {
             T now = getter();
