@@ -24,7 +24,8 @@ struct Recorder {
             log.push_back("replace " + std::to_string(e.index) + " " + e.oldValue + "->" + e.newValue);
         }));
         subs.push_back(c.ObserveMove().Subscribe([this](const CollectionMoveEvent<std::string>& e) {
-            log.push_back("move " + std::to_string(e.oldIndex) + "->" + std::to_string(e.newIndex) + " " + e.value);
+            log.push_back("move " + std::to_string(e.oldIndex) + "->" + std::to_string(e.newIndex) + " " +
+                          e.value);
         }));
         subs.push_back(c.ObserveReset().Subscribe([this] { log.push_back("reset"); }));
         subs.push_back(c.ObserveCountChanged().Subscribe(
@@ -52,9 +53,10 @@ TEST(ObservableCollection, AnnouncesEveryChangeAfterMakingIt) {
     c.Clear();
     c.Clear();
     EXPECT_EQ(c.Count(), 0u);
-    EXPECT_EQ(r.log, (std::vector<std::string>{"add 0 a", "count 1", "add 1 b", "count 2", "add 0 z", "count 3",
-                                               "replace 1 a->A", "move 0->2 z", "remove 1 b", "count 2",
-                                               "remove 1 z", "count 1", "reset", "count 0", "reset"}));
+    EXPECT_EQ(r.log,
+              (std::vector<std::string>{"add 0 a", "count 1", "add 1 b", "count 2", "add 0 z", "count 3",
+                                        "replace 1 a->A", "move 0->2 z", "remove 1 b", "count 2",
+                                        "remove 1 z", "count 1", "reset", "count 0", "reset"}));
 }
 
 TEST(ObservableCollection, SubscriberSeesTheNewContents) {
@@ -75,9 +77,12 @@ TEST(ObservableCollection, BadIndexFailsWithAClearErrorAndChangesNothing) {
     };
     const Case cases[] = {
         {"index", [&] { (void)c[2]; }, "ObservableCollection::operator[]: index 2 is out of range (count 2)"},
-        {"insert", [&] { c.Insert(3, "x"); }, "ObservableCollection::Insert: index 3 is out of range (count 2)"},
-        {"remove", [&] { c.RemoveAt(2); }, "ObservableCollection::RemoveAt: index 2 is out of range (count 2)"},
-        {"replace", [&] { c.Replace(5, "x"); }, "ObservableCollection::Replace: index 5 is out of range (count 2)"},
+        {"insert", [&] { c.Insert(3, "x"); },
+         "ObservableCollection::Insert: index 3 is out of range (count 2)"},
+        {"remove", [&] { c.RemoveAt(2); },
+         "ObservableCollection::RemoveAt: index 2 is out of range (count 2)"},
+        {"replace", [&] { c.Replace(5, "x"); },
+         "ObservableCollection::Replace: index 5 is out of range (count 2)"},
         {"move", [&] { c.Move(0, 2); }, "ObservableCollection::Move: index 2 is out of range (count 2)"},
     };
     for (const Case& k : cases) {

@@ -64,7 +64,8 @@ TEST(Operators, FirstOfAPropertyTakesTheReplayedValueDuringSubscribe) {
 TEST(Operators, DisposingAnOperatorSubscriptionUnsubscribesTheSource) {
     Command<int> c;
     int heard = 0;
-    Disposable d = c.Select([](int v) { return v * 2; }).Where([](int v) { return v > 0; }).Subscribe([&] { ++heard; });
+    Disposable d =
+        c.Select([](int v) { return v * 2; }).Where([](int v) { return v > 0; }).Subscribe([&] { ++heard; });
     c.Execute(1);
     d.Dispose();
     d.Dispose();
@@ -159,7 +160,9 @@ TEST(Sources, EveryFrameAndEveryFixedStepStartTheNextPass) {
 TEST(Sources, TimerIntervalAndNextFrame) {
     TestClock clock(0.125);
     std::vector<std::string> log;
-    auto at = [&](const char* what) { return [&log, &clock, what] { log.push_back(std::string(what) + std::to_string(clock.times.frame)); }; };
+    auto at = [&](const char* what) {
+        return [&log, &clock, what] { log.push_back(std::string(what) + std::to_string(clock.times.frame)); };
+    };
     Timer(0.25, TimeDomain::Game, clock.scheduler).Subscribe(at("timer@"), at("timer done@"));
     Interval(0.25, TimeDomain::Unscaled, clock.scheduler).Take(2).Subscribe(at("tick@"));
     NextFrame(clock.scheduler).Subscribe(at("next@"), at("next done@"));

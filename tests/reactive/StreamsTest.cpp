@@ -46,7 +46,8 @@ TEST(ObservableProperty, NestedSetDeliversBothValuesInOrderOfDispatch) {
     p.Subscribe([&](int v) { second.push_back(v); });
     p.Set(1);
     EXPECT_EQ(first, (std::vector<int>{0, 1, 2}));
-    EXPECT_EQ(second, (std::vector<int>{0, 2, 1}));  // the outer dispatch still delivers the value it began with
+    EXPECT_EQ(second,
+              (std::vector<int>{0, 2, 1}));  // the outer dispatch still delivers the value it began with
     EXPECT_EQ(p.Value(), 2);
 }
 
@@ -182,7 +183,8 @@ TEST(Subject, CompletionEndsItAndLateSubscribersHearItAtOnce) {
     s.OnCompleted();
     s.OnNext(2);
     s.OnCompleted();
-    Disposable late = s.Subscribe([&](int) { log.push_back("late value"); }, [&] { log.push_back("late done"); });
+    Disposable late =
+        s.Subscribe([&](int) { log.push_back("late value"); }, [&] { log.push_back("late done"); });
     EXPECT_EQ(log, (std::vector<std::string>{"1", "done", "late done"}));
     EXPECT_TRUE(late.IsDisposed());
     EXPECT_FALSE(s.HasObservers());
@@ -243,7 +245,9 @@ TEST(SubscriptionBag, DestructionDisposesAndDoubleDisposalIsHarmless) {
 TEST(Disposable, DroppingAHandleDoesNotDispose) {
     Command<> c;
     int heard = 0;
-    { (void)c.Subscribe([&] { ++heard; }); }
+    {
+        (void)c.Subscribe([&] { ++heard; });
+    }
     c.Execute();
     EXPECT_EQ(heard, 1);
 }

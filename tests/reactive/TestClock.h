@@ -29,8 +29,8 @@ public:
     }
     void Frame() {
         BeginFrame();
-        for (Slot s : {Slot::FrameStart, Slot::FixedBeforeSimulation, Slot::FixedAfterSimulation, Slot::Update,
-                       Slot::Routines, Slot::Tweens, Slot::EndOfFrame})
+        for (Slot s : {Slot::FrameStart, Slot::FixedBeforeSimulation, Slot::FixedAfterSimulation,
+                       Slot::Update, Slot::Routines, Slot::Tweens, Slot::EndOfFrame})
             scheduler.Run(s);
     }
     void Frames(int n) {
