@@ -96,7 +96,9 @@ template <typename Getter>
 auto ObserveEveryValueChanged(Getter getter, Scheduler& scheduler) {
     using T = std::decay_t<std::invoke_result_t<Getter&>>;
     return detail::ScheduledSource<T>(scheduler, [getter](Scheduler& s, Observer<T> observer) {
-        auto last = std::make_shared<T>(std::invoke(Getter(getter)));
+        Getter read =
+            getter;  // the source's getter is shared by its subscriptions: each reads through a copy
+        auto last = std::make_shared<T>(read());
         observer.Next(*last);
         return s.EveryDisposable(Slot::Update, [getter, last, observer = std::move(observer)]() mutable {
             T now = getter();
