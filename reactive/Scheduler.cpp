@@ -1,7 +1,9 @@
 #include "reactive/Scheduler.h"
 
 #include <algorithm>
-#include <cassert>
+#include <cstdio>
+#include <stdexcept>
+#include <string>
 
 namespace rx {
 
@@ -9,6 +11,31 @@ namespace {
 int SlotIndex(Slot s) {
     return static_cast<int>(s);
 }
+
+const char* SlotName(Slot s) {
+    switch (s) {
+        case Slot::FrameStart:
+            return "FrameStart";
+        case Slot::FixedBeforeSimulation:
+            return "FixedBeforeSimulation";
+        case Slot::FixedAfterSimulation:
+            return "FixedAfterSimulation";
+        case Slot::Update:
+            return "Update";
+        case Slot::Routines:
+            return "Routines";
+        case Slot::Tweens:
+            return "Tweens";
+        case Slot::EndOfFrame:
+            return "EndOfFrame";
+        case Slot::Count:
+            break;
+    }
+    return "?";
+}
+
+// The only ambient pointer of the reactive layer; it points into whoever owns the scheduler (see the header).
+thread_local Scheduler* t_current = nullptr;
 
 class TicketDisposable final : public DisposableState {
 public:
@@ -27,10 +54,67 @@ private:
 };
 }  // namespace
 
+void Scheduler::PrintUnhandledError(std::string_view routineName, std::exception_ptr error) {
+    std::string what = "unknown exception";
+    try {
+        if (error)
+            std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        what = e.what();
+    } catch (...) {
+    }
+    std::fprintf(stderr, "Unhandled error in %.*s: %s\n", static_cast<int>(routineName.size()),
+                 routineName.data(), what.c_str());
+}
+
 Scheduler::Scheduler() : _self(std::make_shared<Scheduler*>(this)) {}
 
 Scheduler::~Scheduler() {
+    // Bound tasks are cancelled while the scheduler still works (their waits cancel their tickets).
+    _lifetime.End();
     *_self = nullptr;
+    if (t_current == this)
+        t_current = nullptr;
+    // Drop the callbacks one by one with every entry already dead, so that whatever their captures do when
+    // destroyed (cancel a ticket, drop the last handle of something) finds a consistent scheduler.
+    std::vector<Callback> doomed;
+    doomed.reserve(_entries.size());
+    for (Entry& e : _entries) {
+        e.live = false;
+        if (e.fn)
+            doomed.push_back(std::move(e.fn));
+    }
+    doomed.clear();
+}
+
+Scheduler* Scheduler::TryCurrent() {
+    return t_current;
+}
+
+Scheduler& Scheduler::Current() {
+    if (!t_current)
+        throw std::logic_error(
+            "rx::Scheduler::Current: no scheduler is installed (use Scheduler::CurrentScope)");
+    return *t_current;
+}
+
+Scheduler::CurrentScope::CurrentScope(Scheduler& scheduler) : _previous(t_current) {
+    t_current = &scheduler;
+}
+
+Scheduler::CurrentScope::~CurrentScope() {
+    t_current = _previous;
+}
+
+void Scheduler::SetUnhandledErrorSink(UnhandledErrorSink sink) {
+    _errorSink = std::move(sink);
+}
+
+void Scheduler::ReportUnhandledError(std::string_view routineName, std::exception_ptr error) const {
+    if (_errorSink)
+        _errorSink(routineName, std::move(error));
+    else
+        PrintUnhandledError(routineName, std::move(error));
 }
 
 void Scheduler::BeginFrame(const FrameTimes& times) {
@@ -125,8 +209,16 @@ bool Scheduler::Eligible(const Entry& e, std::uint64_t pass) const {
 }
 
 void Scheduler::Run(Slot slot) {
-    assert(!_running && "Scheduler::Run is not re-entrant");
+    if (_running)
+        throw std::logic_error("rx::Scheduler::Run is not re-entrant");
     _running = true;
+    struct RunningGuard {
+        Scheduler& s;
+        ~RunningGuard() {
+            s._scratch.clear();
+            s._running = false;
+        }
+    } guard{*this};
     auto& queue = _slotQueues[SlotIndex(slot)];
     const std::uint64_t pass = ++_passCount[SlotIndex(slot)];
 
@@ -168,14 +260,19 @@ void Scheduler::Run(Slot slot) {
         } else {
             Release(ref.index);
         }
-        fn();
+        try {
+            fn();
+        } catch (...) {
+            // One failing callback must not starve the rest of the pass; a repeating one stays scheduled.
+            std::string name = "scheduled callback (";
+            name += SlotName(slot);
+            name += ")";
+            ReportUnhandledError(name, std::current_exception());
+        }
         if (repeating && IsLive(ref))
             _entries[ref.index].fn = std::move(fn);
     }
-    _scratch.clear();
-
     std::erase_if(queue, [this](QueuedRef ref) { return !IsLive(ref); });
-    _running = false;
 }
 
 Disposable Scheduler::Wrap(Ticket ticket) {

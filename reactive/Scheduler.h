@@ -6,14 +6,25 @@
 // in the frame. Scheduled callbacks never run in the pass of a slot that is already under way when they are
 // scheduled; timers and next-frame waits never run in the frame that created them.
 //
-// Two APIs: Tickets (allocation-free once the pool is warm; for per-frame engine machinery) and Disposables
-// (for reactive consumers that keep handles in bags).
+// Two APIs: Tickets (allocation-free once the pool is warm and the callback fits std::function's small
+// buffer, e.g. a lambda capturing one or two pointers; for per-frame engine machinery) and Disposables (for
+// reactive consumers that keep handles in bags).
+//
+// Errors: an exception escaping a scheduled callback ends that callback only; the pass goes on and the error
+// goes to the unhandled-error sink (which coroutine tasks use too). The default sink prints to stderr.
+//
+// The current scheduler: the one ambient pointer of the reactive layer. Whoever owns a scheduler (the
+// engine's Runtime, a test) installs it with a CurrentScope; stream sources, time operators and task waits
+// that are not given a scheduler explicitly use Current().
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "reactive/Disposable.h"
+#include "reactive/Lifetime.h"
 
 namespace rx {
 
@@ -60,6 +71,7 @@ struct FrameTimes {
 class Scheduler {
 public:
     using Callback = std::function<void()>;
+    using UnhandledErrorSink = std::function<void(std::string_view routineName, std::exception_ptr error)>;
 
     struct Ticket {
         std::uint32_t index = 0;
@@ -111,6 +123,37 @@ public:
     // Number of callbacks waiting (for tests and diagnostics).
     std::size_t PendingCount() const;
 
+    // --- errors ----------------------------------------------------------------------------------------
+    // Where errors nobody else handles go: exceptions escaping scheduled callbacks and failed coroutine tasks
+    // that nobody observes. An empty sink restores the default (print to stderr).
+    void SetUnhandledErrorSink(UnhandledErrorSink sink);
+    void ReportUnhandledError(std::string_view routineName, std::exception_ptr error) const;
+    // The default sink: one line on stderr with the routine's name and the error's message.
+    static void PrintUnhandledError(std::string_view routineName, std::exception_ptr error);
+
+    // --- ownership -------------------------------------------------------------------------------------
+    // Ends when the scheduler is destroyed, before any of its callbacks are dropped: coroutine tasks bind to
+    // it so that a task still waiting at shutdown is cancelled (its frame destroyed) rather than leaked.
+    LifetimeRef OwnerRef() const { return _lifetime.Ref(); }
+
+    // --- the current scheduler -------------------------------------------------------------------------
+    // The scheduler installed by the innermost live CurrentScope, or null.
+    static Scheduler* TryCurrent();
+    // The same, failing with std::logic_error when none is installed.
+    static Scheduler& Current();
+
+    // Installs a scheduler as current for the scope's life; scopes nest and restore the previous one.
+    class CurrentScope {
+    public:
+        explicit CurrentScope(Scheduler& scheduler);
+        ~CurrentScope();
+        CurrentScope(const CurrentScope&) = delete;
+        CurrentScope& operator=(const CurrentScope&) = delete;
+
+    private:
+        Scheduler* _previous;
+    };
+
 private:
     enum class Kind : std::uint8_t { Every, Once, NextFrame, After, Interval };
     struct Entry {
@@ -145,6 +188,8 @@ private:
     std::uint64_t _passCount[static_cast<int>(Slot::Count)] = {};
     std::vector<QueuedRef> _scratch;
     bool _running = false;
+    UnhandledErrorSink _errorSink;
+    rx::Lifetime _lifetime;
     std::shared_ptr<Scheduler*> _self;  // lets disposable handles outlive the scheduler safely
 };
 

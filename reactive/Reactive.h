@@ -1,0 +1,16 @@
+#pragma once
+// Everything of the reactive layer in one include.
+#include "reactive/Awaitables.h"
+#include "reactive/Cancellation.h"
+#include "reactive/Command.h"
+#include "reactive/Disposable.h"
+#include "reactive/EventStream.h"
+#include "reactive/Lifetime.h"
+#include "reactive/ObservableCollection.h"
+#include "reactive/ObservableProperty.h"
+#include "reactive/Scheduler.h"
+#include "reactive/Sources.h"
+#include "reactive/Subject.h"
+#include "reactive/SubscriptionBag.h"
+#include "reactive/Task.h"
+#include "reactive/Unit.h"
