@@ -1,0 +1,307 @@
+// A pile of ragdolls and bouncing balls in the walled arena, stepped at 50 Hz.
+//   PileRawBullet/N/M     built directly in Bullet: the floor of what the simulation costs
+//   PileThroughWorld/N/M  the same scene through engine::PhysicsWorld (events, materials, filtering on)
+// The scene is described once (PileLayout) and each builder turns it into bodies, so a further builder
+// (the scene-object / component path) only needs a Build function and a BENCHMARK line.
+// `physics_pile --stability` runs 20 ragdolls and 50 balls for 10,000 steps and checks every body stays
+// finite and inside the arena.
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "engine/physics/PhysicsWorld.h"
+
+namespace {
+
+using namespace engine;
+
+constexpr float kStep = 0.02f;
+constexpr float kGravity = -30.f;
+constexpr float kBallRadius = 0.8f;
+constexpr int kStepsPerRun = 500;
+
+struct BoxPart {
+    Vec3 center, size;
+};
+struct BonePart {
+    Vec3 center;  // relative to the ragdoll's feet
+    float radius, height;
+};
+struct JointPart {
+    int parent, child;
+    Vec3 anchor;  // relative to the ragdoll's feet
+    float swing, twist;
+};
+
+// Arena: floor, side walls at x = +-31, panes at z = +-4.
+const BoxPart kArena[] = {
+    {{0, -0.5f, 0}, {64, 1, 10}},   {{-31.5f, 75, 0}, {1, 150, 10}}, {{31.5f, 75, 0}, {1, 150, 10}},
+    {{0, 75, -4.5f}, {64, 150, 1}}, {{0, 75, 4.5f}, {64, 150, 1}},
+};
+
+// Hips, chest, head, then left/right upper and lower legs and arms: about 8 units tall.
+const BonePart kBones[] = {
+    {{0, 4.4f, 0}, 0.5f, 1.2f},     {{0, 5.8f, 0}, 0.6f, 1.6f},      {{0, 7.3f, 0}, 0.45f, 0.9f},
+    {{-0.4f, 3.1f, 0}, 0.3f, 1.6f}, {{-0.4f, 1.3f, 0}, 0.28f, 1.8f}, {{0.4f, 3.1f, 0}, 0.3f, 1.6f},
+    {{0.4f, 1.3f, 0}, 0.28f, 1.8f}, {{-1.f, 5.7f, 0}, 0.25f, 1.4f},  {{-1.f, 4.3f, 0}, 0.22f, 1.4f},
+    {{1.f, 5.7f, 0}, 0.25f, 1.4f},  {{1.f, 4.3f, 0}, 0.22f, 1.4f},
+};
+const JointPart kJoints[] = {
+    {0, 1, {0, 5.0f, 0}, 30, 20},     {1, 2, {0, 6.75f, 0}, 40, 30},   {0, 3, {-0.4f, 3.9f, 0}, 60, 20},
+    {3, 4, {-0.4f, 2.2f, 0}, 45, 10}, {0, 5, {0.4f, 3.9f, 0}, 60, 20}, {5, 6, {0.4f, 2.2f, 0}, 45, 10},
+    {1, 7, {-1.f, 6.4f, 0}, 70, 40},  {7, 8, {-1.f, 5.0f, 0}, 50, 20}, {1, 9, {1.f, 6.4f, 0}, 70, 40},
+    {9, 10, {1.f, 5.0f, 0}, 50, 20},
+};
+
+struct BallStart {
+    Vec3 position, velocity;
+};
+
+struct PileLayout {
+    std::vector<Vec3> ragdollFeet;
+    std::vector<BallStart> balls;
+};
+
+// Ragdolls 6 units apart in rows of ten (rows 10 units above each other); balls above them.
+PileLayout MakeLayout(int ragdolls, int balls) {
+    PileLayout l;
+    for (int i = 0; i < ragdolls; ++i)
+        l.ragdollFeet.push_back({-27.f + 6.f * (i % 10), 10.f * (i / 10), 0});
+    std::mt19937 rng(1234);
+    std::uniform_real_distribution<float> angle(0, 6.2831853f), speed(10, 40);
+    const float top = 10.f * ((ragdolls + 9) / 10) + 4.f;
+    for (int i = 0; i < balls; ++i) {
+        const float a = angle(rng), s = speed(rng);
+        l.balls.push_back(
+            {{-28.f + 3.5f * (i % 17), top + 3.f * (i / 17), 0}, {std::cos(a) * s, std::sin(a) * s, 0}});
+    }
+    return l;
+}
+
+// ------------------------------------------------------------------------------------------- raw Bullet
+
+btVector3 Bt(Vec3 v) {
+    return {v.x, v.y, v.z};
+}
+
+// Frame with x along the limb (down), at `anchor` expressed in the body's space.
+btTransform LimbFrame(const btTransform& body, Vec3 anchor) {
+    const btMatrix3x3 basis(0, 1, 0, -1, 0, 0, 0, 0, 1);  // x -> -y, y -> x
+    return body.inverse() * btTransform(basis, Bt(anchor));
+}
+
+struct RawPile {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    std::vector<std::unique_ptr<btRigidBody>> bodies;
+    std::vector<std::unique_ptr<btTypedConstraint>> joints;
+
+    btRigidBody* Add(btCollisionShape* shape, float mass, const btTransform& t, float restitution) {
+        btVector3 inertia(0, 0, 0);
+        if (mass > 0)
+            shape->calculateLocalInertia(mass, inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+        info.m_startWorldTransform = t;
+        info.m_restitution = restitution;
+        info.m_friction = 0.5f;
+        bodies.push_back(std::make_unique<btRigidBody>(info));
+        world.addRigidBody(bodies.back().get());
+        return bodies.back().get();
+    }
+
+    explicit RawPile(const PileLayout& l) {
+        world.setGravity(btVector3(0, kGravity, 0));
+        world.getSolverInfo().m_solverMode &= ~SOLVER_RANDMIZE_ORDER;
+        for (const BoxPart& b : kArena) {
+            shapes.push_back(std::make_unique<btBoxShape>(Bt(b.size * 0.5f)));
+            Add(shapes.back().get(), 0, btTransform(btQuaternion::getIdentity(), Bt(b.center)), 1);
+        }
+        for (Vec3 feet : l.ragdollFeet) {
+            btRigidBody* bones[11];
+            for (int i = 0; i < 11; ++i) {
+                const BonePart& p = kBones[i];
+                shapes.push_back(std::make_unique<btCapsuleShape>(p.radius, p.height - 2 * p.radius));
+                bones[i] = Add(shapes.back().get(), 1,
+                               btTransform(btQuaternion::getIdentity(), Bt(feet + p.center)), 0);
+            }
+            for (const JointPart& j : kJoints) {
+                btRigidBody& a = *bones[j.child];
+                btRigidBody& b = *bones[j.parent];
+                auto c = std::make_unique<btConeTwistConstraint>(
+                    a, b, LimbFrame(a.getWorldTransform(), feet + j.anchor),
+                    LimbFrame(b.getWorldTransform(), feet + j.anchor));
+                c->setLimit(j.swing * kDegToRad, j.swing * kDegToRad, j.twist * kDegToRad, 1.f);
+                world.addConstraint(c.get(), true);
+                joints.push_back(std::move(c));
+            }
+        }
+        shapes.push_back(std::make_unique<btSphereShape>(kBallRadius));
+        btCollisionShape* ball = shapes.back().get();
+        for (const BallStart& s : l.balls) {
+            btRigidBody* b = Add(ball, 1, btTransform(btQuaternion::getIdentity(), Bt(s.position)), 1);
+            b->setLinearVelocity(Bt(s.velocity));
+            b->setCcdMotionThreshold(kBallRadius * 0.5f);
+            b->setCcdSweptSphereRadius(kBallRadius * 0.9f);
+        }
+    }
+
+    ~RawPile() {
+        for (auto& j : joints)
+            world.removeConstraint(j.get());
+        for (auto& b : bodies)
+            world.removeRigidBody(b.get());
+    }
+
+    void Step() { world.stepSimulation(kStep, 0, kStep); }
+};
+
+// ------------------------------------------------------------------------------------ through the world
+
+struct WorldPile {
+    PhysicsWorld world;
+    std::vector<BodyId> dynamic;
+
+    explicit WorldPile(const PileLayout& l) {
+        world.SetGravity({0, kGravity, 0});
+        const PhysicsMaterial wall{0.5f, 1, CombineRule::Multiply, CombineRule::Multiply};
+        const PhysicsMaterial flesh{0.5f, 0, CombineRule::Multiply, CombineRule::Multiply};
+        const PhysicsMaterial rubber{0.5f, 1, CombineRule::Multiply, CombineRule::Multiply};
+        for (const BoxPart& b : kArena) {
+            BodyDesc d;
+            d.type = BodyType::Static;
+            d.pose.position = b.center;
+            world.AddShape(world.CreateBody(d), ShapeDesc::Box(b.size).WithMaterial(wall).Named("Wall"));
+        }
+        for (Vec3 feet : l.ragdollFeet) {
+            BodyId bones[11];
+            for (int i = 0; i < 11; ++i) {
+                BodyDesc d;
+                d.pose.position = feet + kBones[i].center;
+                d.angularDrag = 0;
+                bones[i] = world.CreateBody(d);
+                world.AddShape(bones[i],
+                               ShapeDesc::Capsule(kBones[i].radius, kBones[i].height).WithMaterial(flesh));
+                dynamic.push_back(bones[i]);
+            }
+            for (const JointPart& j : kJoints) {
+                ConeTwistDesc c;
+                c.body = bones[j.child];
+                c.connected = bones[j.parent];
+                c.anchor = feet + j.anchor - (feet + kBones[j.child].center);
+                c.twistAxis = {0, -1, 0};
+                c.swingAxis = {1, 0, 0};
+                c.swingSpan1 = c.swingSpan2 = j.swing;
+                c.twistSpan = j.twist;
+                world.CreateConeTwist(c);
+            }
+        }
+        for (const BallStart& s : l.balls) {
+            BodyDesc d;
+            d.pose.position = s.position;
+            d.angularDrag = 0;
+            d.continuousCollision = true;
+            const BodyId b = world.CreateBody(d);
+            world.AddShape(b, ShapeDesc::Sphere(kBallRadius).WithMaterial(rubber).Named("Ball"));
+            world.SetLinearVelocity(b, s.velocity);
+            dynamic.push_back(b);
+        }
+    }
+
+    void Step() { world.Step(kStep); }
+};
+
+// ------------------------------------------------------------------------------------------- benchmarks
+
+template <class Pile>
+void RunPile(benchmark::State& state) {
+    Pile pile(MakeLayout(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
+    for (auto _ : state)
+        pile.Step();
+    state.counters["bodies"] = static_cast<double>(state.range(0) * 11 + state.range(1));
+}
+
+void PileRawBullet(benchmark::State& state) {
+    RunPile<RawPile>(state);
+}
+void PileThroughWorld(benchmark::State& state) {
+    RunPile<WorldPile>(state);
+}
+
+// Every run steps the same scene the same number of times, so the variants compare like with like.
+#define PILE_SIZES(name)           \
+    BENCHMARK(name)                \
+        ->Args({10, 20})           \
+        ->Args({30, 50})           \
+        ->Args({100, 100})         \
+        ->Iterations(kStepsPerRun) \
+        ->Unit(benchmark::kMicrosecond)
+
+PILE_SIZES(PileRawBullet);
+PILE_SIZES(PileThroughWorld);
+
+int RunStability() {
+    WorldPile pile(MakeLayout(20, 50));
+    int bad = 0;
+    for (int step = 1; step <= 10000; ++step) {
+        pile.Step();
+        if (step % 50 != 0 && step != 10000)
+            continue;
+        for (BodyId b : pile.dynamic) {
+            const Vec3 p = pile.world.GetPose(b).position;
+            const bool finite = std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+            const bool inside = std::abs(p.x) < 31.f && std::abs(p.z) < 4.f && p.y > -0.1f && p.y < 150.f;
+            if (!finite || !inside) {
+                if (bad++ < 10)
+                    std::printf("step %d: body %u at (%g, %g, %g)\n", step, b.index, p.x, p.y, p.z);
+            }
+        }
+    }
+    std::printf("stability: 20 ragdolls, 50 balls, 10000 steps: %s (%d bad samples)\n", bad ? "FAILED" : "ok",
+                bad);
+    return bad ? 1 : 0;
+}
+
+}  // namespace
+
+// The world adds bookkeeping, not physics: fed the same scene it must move every body exactly as Bullet does.
+int RunCompare() {
+    const PileLayout layout = MakeLayout(30, 50);
+    RawPile raw(layout);
+    WorldPile world(layout);
+    double worst = 0;
+    for (int step = 0; step < 1000; ++step) {
+        raw.Step();
+        world.Step();
+    }
+    for (std::size_t i = 0; i < world.dynamic.size(); ++i) {
+        const btRigidBody& rb = *raw.bodies[std::size(kArena) + i];
+        const Vec3 p = world.world.GetPose(world.dynamic[i]).position;
+        worst = std::max(worst, static_cast<double>((rb.getWorldTransform().getOrigin() - Bt(p)).length()));
+    }
+    std::printf("compare: 30 ragdolls, 50 balls, 1000 steps: largest position difference %g\n", worst);
+    return worst == 0 ? 0 : 1;
+}
+
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--stability") == 0)
+            return RunStability();
+        if (std::strcmp(argv[i], "--compare") == 0)
+            return RunCompare();
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,106 @@
+#pragma once
+// The records behind PhysicsWorld handles. Internal to engine/physics.
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/physics/LayerCollisionTable.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/internal/ContactCallbacks.h"
+
+namespace engine::physics_internal {
+
+// Kinematic bodies read their target pose from here at the start of each step; Bullet derives their
+// velocity from the motion, which is what lets a moved platform push balls.
+struct KinematicMotionState final : btMotionState {
+    btTransform target = btTransform::getIdentity();
+    void getWorldTransform(btTransform& out) const override { out = target; }
+    void setWorldTransform(const btTransform&) override {}
+};
+
+struct ShapeRecord {
+    std::uint32_t generation = 0;
+    bool alive = false;
+    std::uint64_t serial = 0;  // creation order, the key of deterministic event order
+    std::uint64_t tag = 0;
+    std::uint32_t body = 0;
+    std::string name;
+    int layer = 0;
+    bool trigger = false;
+    bool enabled = true;
+    btTransform local = btTransform::getIdentity();
+    std::unique_ptr<btCollisionShape> shape;
+    ShapeUserData data;  // address-stable: records live in a deque
+    // Triggers are separate collision objects that follow their body, so one body can mix solid parts
+    // and trigger parts (Bullet's no-response flag is per object, not per child).
+    std::unique_ptr<btCollisionObject> triggerObject;
+    bool triggerInWorld = false;
+};
+
+struct BodyRecord {
+    std::uint32_t generation = 0;
+    bool alive = false;
+    std::uint64_t serial = 0;
+    std::uint64_t tag = 0;
+    BodyType type = BodyType::Dynamic;
+    bool kinematic = false;
+    bool useGravity = true;
+    bool detectCollisions = true;
+    bool continuous = false;
+    bool reportStay = false;
+    bool enabled = true;
+    bool inWorld = false;
+    float mass = 1.f;
+    float drag = 0.f;
+    float angularDrag = 0.f;
+    std::uint8_t locks = 0;
+    std::unique_ptr<btRigidBody> rb;
+    std::unique_ptr<KinematicMotionState> motion;
+    std::unique_ptr<btCompoundShape> compound;
+    std::vector<ShapeId> shapes;                        // every shape, in creation order
+    std::vector<std::uint32_t> childShapes;             // collision child index -> shape slot
+    std::vector<std::uint32_t> joints;                  // joint slots touching this body
+    btTransform previous = btTransform::getIdentity();  // pose at the start of the latest step
+    btVector3 previousVelocity{0, 0, 0};
+    std::uint32_t group = 0;  // union of its solid shapes' layer bits
+    std::uint32_t mask = 0;   // union of their collide masks
+};
+
+enum class JointKind { Hinge, ConeTwist };
+
+struct JointRecord {
+    std::uint32_t generation = 0;
+    bool alive = false;
+    JointKind kind = JointKind::Hinge;
+    std::uint32_t bodyA = 0;
+    std::uint32_t bodyB = PhysicsId<void>::kNone;  // none = world
+    bool collideConnected = false;
+    bool inWorld = false;
+    std::unique_ptr<btTypedConstraint> constraint;
+    HingeSpring spring;
+    bool useSpring = false;
+    HingeLimits limits;
+    bool useLimits = false;
+};
+
+// A shape pair touching after a step; a is the shape created first.
+struct TouchingPair {
+    std::uint64_t keyA = 0, keyB = 0;
+    std::uint32_t shapeA = 0, shapeB = 0;
+    ShapeId idA, idB;
+    BodyId bodyA, bodyB;
+    std::uint64_t tagA = 0, tagB = 0;
+    bool trigger = false;
+    bool reportStay = false;
+    const btPersistentManifold* manifold = nullptr;  // valid only while the step's events are built
+    bool aIsBody0 = true;
+
+    bool operator<(const TouchingPair& o) const { return keyA != o.keyA ? keyA < o.keyA : keyB < o.keyB; }
+    bool SameKey(const TouchingPair& o) const { return keyA == o.keyA && keyB == o.keyB; }
+};
+
+}  // namespace engine::physics_internal
