@@ -115,12 +115,10 @@ TEST(Wav, RoundTripAndErrorsNameTheFile) {
 }
 
 TEST(Wav, GeneratedSoundsLoad) {
-    const char* content = std::getenv("WC_CONTENT_DIR");
-    if (content == nullptr) {
-        GTEST_SKIP() << "WC_CONTENT_DIR is not set";
-    }
+    const char* env = std::getenv("WC_CONTENT_DIR");
+    const std::string content = env != nullptr ? env : WC_BUILD_CONTENT_DIR;
     for (const char* name : {"click", "pop", "thud", "win", "fail", "flipper", "hit", "music"}) {
-        const AudioClip c = LoadWav(std::string(content) + "/sounds/" + name + ".wav");
+        const AudioClip c = LoadWav(content + "/sounds/" + name + ".wav");
         EXPECT_GT(c.Duration(), 0.02) << name;
         EXPECT_LT(c.Duration(), 10.0) << name;
     }

@@ -22,6 +22,7 @@ TEST(Demo, RunsFramesAndSavesAScreenshot) {
     o.screenshotFrame = 2;
     o.screenshotPath = shot.string();
     o.hidden = true;
+    o.contentDir = WC_BUILD_CONTENT_DIR;
     o.vsync = false;
     o.targetFrameRate = 0;
     ASSERT_EQ(engine::sdl::RunDemo(o), 0);
