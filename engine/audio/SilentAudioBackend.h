@@ -1,0 +1,50 @@
+#pragma once
+// An audio backend without a device: voices start, last exactly their clip's duration (or until stopped,
+// when looping) and end in Update(), as on a real device, so game code that waits for a sound behaves the
+// same. Every Play is recorded (clip name, volume, time) for tests and headless reports.
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioBackend.h"
+
+namespace engine::audio {
+
+struct PlayRecord {
+    std::string clip;
+    float volume = 0;
+    double time = 0;  // the backend's clock when it started
+    bool loop = false;
+};
+
+class SilentAudioBackend final : public AudioBackend {
+public:
+    VoiceId Play(const std::shared_ptr<const AudioClip>& clip, float volume, bool loop) override;
+    void Stop(VoiceId voice) override;
+    void SetVolume(VoiceId voice, float volume) override;
+    bool IsPlaying(VoiceId voice) const override;
+    void Update(double realTime) override;
+    std::string_view Name() const override { return "silent"; }
+
+    double Now() const { return now_; }
+    size_t PlayingCount() const { return voices_.size(); }
+    float VolumeOf(VoiceId voice) const;  // 0 when not playing
+    const std::vector<PlayRecord>& Played() const { return played_; }
+    void ClearPlayed() { played_.clear(); }
+
+private:
+    struct Voice {
+        VoiceId id;
+        std::shared_ptr<const AudioClip> clip;
+        float volume;
+        bool loop;
+        double end;
+    };
+    const Voice* Find(VoiceId id) const;
+
+    VoiceId next_ = 1;
+    double now_ = 0;
+    std::vector<Voice> voices_;
+    std::vector<PlayRecord> played_;
+};
+
+}  // namespace engine::audio

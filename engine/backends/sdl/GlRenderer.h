@@ -1,0 +1,107 @@
+#pragma once
+// Draws a RenderFrame with OpenGL 3.3 core (see RenderFrame.h for the order of drawing). Needs a current GL
+// context (SdlWindow provides one). Meshes and textures are uploaded from RenderAssets the first time a draw
+// names them and again when their version changes; released assets are freed at the start of the next
+// frame. Render targets get a framebuffer with a colour texture (RGBA8) and a depth texture (24 bit).
+// Steady-state frames allocate nothing: the vertex scratch buffers keep their capacity.
+#include <epoxy/gl.h>
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/Image.h"
+#include "engine/render/RenderAssets.h"
+#include "engine/render/RenderFrame.h"
+
+namespace engine::sdl {
+
+struct RenderStats {
+    int drawCalls = 0;
+    int meshes = 0;
+    int uiQuads = 0;
+    int particles = 0;
+};
+
+class GlRenderer {
+public:
+    // Compiles every shader variant up front (this is the warm-up); throws std::runtime_error on failure.
+    GlRenderer();
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // Draws into the default framebuffer of `screenWidth` x `screenHeight` pixels (and any render targets).
+    void Render(const render::RenderFrame& frame, render::RenderAssets& assets, int screenWidth,
+                int screenHeight);
+
+    // Reads the default framebuffer as the last Render left it (call before swapping) or a render target;
+    // bottom row first. Before any Render the screen reads as empty.
+    render::Image ReadScreen() const;
+    render::Image ReadTarget(render::TextureHandle target, const render::RenderAssets& assets);
+    // Writes the current screen contents as a PNG; throws std::runtime_error naming the file on failure.
+    void SaveScreenshot(const std::string& path) const;
+
+    const RenderStats& Stats() const { return stats_; }
+
+private:
+    struct GpuMesh {
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        GLsizei indexCount = 0;
+        uint32_t version = 0;
+    };
+    struct GpuTexture {
+        GLuint texture = 0;
+        GLuint framebuffer = 0;  // render targets
+        uint32_t version = 0;
+    };
+    struct MeshProgram {
+        GLuint program = 0;
+        GLint model, viewProjection, normalMatrix, color, color2, twoTone, emission, lightDirection,
+            lightColor, ambient, cameraPosition, glowStrength, radiusInner, cutoff, mainTex;
+    };
+    struct UiVertex {
+        float x, y, z, u, v, r, g, b, a, lx, ly, method, amount, fromEnd, desaturate;
+    };
+    struct ParticleVertex {
+        float x, y, z, u, v, r, g, b, a;
+    };
+
+    const GpuMesh* Mesh(render::MeshHandle handle, const render::RenderAssets& assets);
+    GLuint Texture(render::TextureHandle handle, const render::RenderAssets& assets);
+    GLuint Framebuffer(render::TextureHandle target, const render::RenderAssets& assets);
+    void FreeReleased(render::RenderAssets& assets);
+
+    void DrawCamera(const render::CameraPass& pass, render::RenderAssets& assets, int screenWidth,
+                    int screenHeight);
+    void DrawMesh(const render::MeshDraw& draw, const render::Material* material,
+                  const render::CameraPass& pass, const Mat4& viewProjection, Vec3 cameraPosition,
+                  const render::RenderAssets& assets);
+    void DrawParticles(const render::CameraPass& pass, const Mat4& viewProjection,
+                       const render::RenderAssets& assets);
+    void AppendUiQuad(const render::UiQuad& q, const Mat4* model, const render::RenderAssets& assets);
+    void EnsureQuadIndices(size_t quads);
+    void FlushUi(const Mat4& transform);
+
+    MeshProgram meshPrograms_[4]{};  // lit, unlit, glow, crack
+    GLuint particleProgram_ = 0, uiProgram_ = 0;
+    GLint particleViewProjection_ = -1, particleColor_ = -1, uiTransform_ = -1;
+    GLuint uiVao_ = 0, uiVbo_ = 0, quadIbo_ = 0, particleVao_ = 0, particleVbo_ = 0;
+    size_t quadIndexCapacity_ = 0;
+    GLuint white_ = 0, dot_ = 0;
+
+    std::unordered_map<uint32_t, GpuMesh> meshes_;
+    std::unordered_map<uint32_t, GpuTexture> textures_;
+    std::vector<uint32_t> releasedMeshes_, releasedTextures_;
+    std::vector<const render::CameraPass*> cameraOrder_;
+    std::vector<const render::Canvas*> canvasOrder_;
+    std::vector<UiVertex> uiVertices_;
+    std::vector<GLuint> uiBatchTextures_;
+    std::vector<size_t> uiBatchStarts_;  // first quad of each batch
+    std::vector<ParticleVertex> particleVertices_;
+    std::vector<std::pair<float, const render::ParticleQuad*>> particleOrder_;
+    RenderStats stats_;
+    int screenWidth_ = 0, screenHeight_ = 0;  // of the last Render
+};
+
+}  // namespace engine::sdl

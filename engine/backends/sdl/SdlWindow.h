@@ -1,0 +1,73 @@
+#pragma once
+// The game window: SDL2 video with an OpenGL 3.3 core context (functions through libepoxy), portrait
+// 540 x 960 by default, resizable, high-DPI aware (the GL drawable may be larger than the window in points;
+// everything the engine sees is in drawable pixels). F11 toggles desktop fullscreen.
+//
+// Open() never aborts: without a display (no DISPLAY, SDL video failing) it returns an error result whose
+// message the app prints as one line before suggesting --headless and exiting with code 2.
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/backends/sdl/EventTranslation.h"
+#include "engine/backends/sdl/PlatformEvent.h"
+
+namespace engine::sdl {
+
+struct WindowOptions {
+    std::string title = "Wobblecrash";
+    int width = 540;  // window points
+    int height = 960;
+    bool resizable = true;
+    bool vsync = true;
+    bool fullscreen = false;
+    bool hidden = false;  // tests render off screen in a hidden window
+};
+
+class SdlWindow;
+
+struct WindowResult {
+    std::unique_ptr<SdlWindow> window;  // null on failure
+    std::string error;                  // why, when null
+};
+
+class SdlWindow {
+public:
+    static WindowResult Open(const WindowOptions& options);
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    // Appends this frame's events (F11 is handled here). Returns false once a Quit event has been seen.
+    bool PollEvents(std::vector<PlatformEvent>& out);
+    void SwapBuffers();
+
+    ScreenGeometry Geometry() const;
+    int DrawableWidth() const { return Geometry().drawableWidth; }
+    int DrawableHeight() const { return Geometry().drawableHeight; }
+    // Dots per inch of the display the window is on (96 when the system cannot tell).
+    float Dpi() const;
+
+    void ToggleFullscreen();
+    bool Fullscreen() const { return fullscreen_; }
+    // Returns whether the driver accepted it (adaptive vsync is tried first, then plain).
+    bool SetVsync(bool on);
+    bool Vsync() const { return vsync_; }
+    std::string GlDescription() const;  // "renderer / version", for logs
+
+    SDL_Window* Native() const { return window_; }
+
+private:
+    SdlWindow() = default;
+
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    bool fullscreen_ = false;
+    bool vsync_ = false;
+    bool quit_ = false;
+    EventTranslator translator_;
+};
+
+}  // namespace engine::sdl

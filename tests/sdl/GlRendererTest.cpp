@@ -1,0 +1,148 @@
+// Renders small scenes with the GL backend under a real (software) GL and checks pixels at known places.
+#include <gtest/gtest.h>
+
+#include "SdlTestSupport.h"
+#include "engine/backends/sdl/DemoScene.h"
+#include "engine/backends/sdl/GlRenderer.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/SpriteGenerator.h"
+
+namespace {
+
+using namespace engine;
+using engine::render::Image;
+
+constexpr int kWidth = 270, kHeight = 480;
+
+bool Reddish(std::array<uint8_t, 4> p) {
+    return p[0] > 120 && p[0] > p[1] * 2 && p[0] > p[2] * 2;
+}
+
+int Distance(std::array<uint8_t, 4> a, std::array<uint8_t, 4> b) {
+    return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
+}
+
+render::CameraPass& AddFrontCamera(render::RenderFrame& frame, float aspect) {
+    render::CameraPass& cam = frame.AddCamera();
+    const Vec3 eye{0, 0, -6};
+    cam.view = Mat4::TRS(eye, Quat::LookRotation(Vec3{0, 0, 0} - eye), Vec3::One()).Inverse();
+    cam.projection = Mat4::Perspective(40, aspect, 0.1f, 50);
+    return cam;
+}
+
+TEST(GlRenderer, DemoSceneShowsCubeUiAndText) {
+    WC_OPEN_WINDOW_OR_SKIP(window, kWidth, kHeight);
+    const int w = window->DrawableWidth(), h = window->DrawableHeight();
+    render::RenderAssets assets;
+    sdl::GlRenderer renderer;
+    sdl::DemoScene scene(assets);
+    render::RenderFrame frame;
+    scene.Fill(frame, w, h, 0);
+    renderer.Render(frame, assets, w, h);
+    const Image shot = renderer.ReadScreen();
+    ASSERT_EQ(shot.width, w);
+
+    // The red cube sits in the middle of the view.
+    EXPECT_TRUE(Reddish(shot.Pixel(w / 2, h / 2))) << "centre pixel is not the red cube";
+    // Sky at the top centre, between the panel and the dial, below the top edge.
+    const auto sky = shot.Pixel(w / 2, h - 4);
+    EXPECT_GT(sky[2], sky[0]);
+    // The white panel in the top-left corner, the orange dial top right.
+    const render::Rect panel = sdl::DemoScene::PanelRect(w, h);
+    const auto panelPixel = shot.Pixel(static_cast<int>(panel.x + 20), static_cast<int>(panel.Center().y));
+    EXPECT_GT(panelPixel[0], 200);
+    EXPECT_GT(panelPixel[1], 200);
+    EXPECT_GT(Distance(panelPixel, sky), 60);
+    const render::Rect dial = sdl::DemoScene::DialRect(w, h);
+    const auto dialPixel =
+        shot.Pixel(static_cast<int>(dial.Center().x + 20), static_cast<int>(dial.Center().y));
+    EXPECT_GT(dialPixel[0], 200);
+    EXPECT_LT(dialPixel[2], 100);
+    // The title: a fair share of its box differs from the sky behind it, in white and in the tagged gold.
+    const render::Rect title = sdl::DemoScene::TitleRect(w, h);
+    int ink = 0, gold = 0;
+    for (int y = static_cast<int>(title.y); y < static_cast<int>(title.Top()); ++y) {
+        for (int x = 0; x < w; ++x) {
+            const auto p = shot.Pixel(x, y);
+            if (Distance(p, shot.Pixel(0, y)) > 90) {
+                ++ink;
+                gold += p[0] > 200 && p[2] < 140 ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_GT(ink, 500);
+    EXPECT_GT(gold, 100);
+}
+
+TEST(GlRenderer, RenderTargetKeepsTransparentClearAndShowsOnUi) {
+    WC_OPEN_WINDOW_OR_SKIP(window, kWidth, kHeight);
+    const int w = window->DrawableWidth(), h = window->DrawableHeight();
+    render::RenderAssets assets;
+    sdl::GlRenderer renderer;
+    const render::TextureHandle target = assets.AddRenderTarget(64, 64);
+    const render::MeshHandle cube = assets.AddMesh(render::MakeCube());
+    render::Material red("Red", "Unlit");
+    red.SetColor("_Color", Color::Red());
+
+    render::RenderFrame frame;
+    render::CameraPass& offscreen = AddFrontCamera(frame, 1);
+    offscreen.target = target;
+    offscreen.depth = -1;
+    offscreen.background = Color::Clear();
+    offscreen.meshes.push_back({.mesh = cube});
+    offscreen.meshes.back().AddMaterial(&red);
+    render::CameraPass& screen = frame.AddCamera();
+    screen.background = {0, 0, 1, 1};
+    render::Canvas& ui = frame.AddCanvas(0);
+    ui.quads.push_back({.rect = {0, 0, 128, 128}, .texture = target});
+    renderer.Render(frame, assets, w, h);
+
+    const Image rt = renderer.ReadTarget(target, assets);
+    EXPECT_EQ(rt.Pixel(32, 32)[0], 255);
+    EXPECT_EQ(rt.Pixel(32, 32)[3], 255);
+    EXPECT_EQ(rt.Pixel(1, 1)[3], 0) << "the target's clear must stay transparent";
+    const Image shot = renderer.ReadScreen();
+    EXPECT_TRUE(Reddish(shot.Pixel(64, 64)));
+    EXPECT_EQ(shot.Pixel(2, 2)[2], 255) << "transparent target pixels show the screen behind";
+    EXPECT_TRUE(assets.DepthOf(target));
+}
+
+TEST(GlRenderer, OverlayMaterialTintsAndFillsClip) {
+    WC_OPEN_WINDOW_OR_SKIP(window, kWidth, kHeight);
+    const int w = window->DrawableWidth(), h = window->DrawableHeight();
+    render::RenderAssets assets;
+    sdl::GlRenderer renderer;
+    const render::MeshHandle cube = assets.AddMesh(render::MakeCube());
+    render::Material base("Base", "Unlit");
+    base.SetColor("_Color", Color::Black());
+    render::Material flash("Flash", "Unlit");
+    flash.SetColor("_Color", {1, 1, 1, 0.5f});
+    const render::TextureHandle circle = assets.AddImage(
+        render::GenerateSprite({.shape = render::SpriteShape::Circle, .width = 64, .height = 64}));
+
+    render::RenderFrame frame;
+    render::CameraPass& cam = AddFrontCamera(frame, static_cast<float>(w) / static_cast<float>(h));
+    cam.meshes.push_back({.mesh = cube});
+    cam.meshes.back().AddMaterial(&base);
+    cam.meshes.back().AddMaterial(&flash);
+    render::Canvas& ui = frame.AddCanvas(0);
+    // Left half kept by a horizontal fill; a radial fill of a quarter keeps only the top-right quadrant.
+    ui.quads.push_back({.rect = {0, 0, 100, 40}, .color = Color::Green()});
+    ui.quads.back().fill = render::FillMethod::Horizontal;
+    ui.quads.back().fillAmount = 0.5f;
+    ui.quads.push_back({.rect = {150, 0, 100, 100}, .texture = circle, .color = Color::Green()});
+    ui.quads.back().fill = render::FillMethod::Radial360;
+    ui.quads.back().fillAmount = 0.25f;
+    renderer.Render(frame, assets, w, h);
+    const Image shot = renderer.ReadScreen();
+
+    const auto mid = shot.Pixel(w / 2, h / 2);
+    EXPECT_NEAR(mid[0], 128, 3) << "half-transparent white over black";
+    EXPECT_EQ(shot.Pixel(25, 20)[1], 255);
+    EXPECT_EQ(shot.Pixel(75, 20)[1], 0);
+    EXPECT_EQ(shot.Pixel(220, 70)[1], 255);  // top right of the circle
+    EXPECT_EQ(shot.Pixel(180, 70)[1], 0);    // top left: not yet filled
+    EXPECT_EQ(shot.Pixel(220, 30)[1], 0);    // bottom right: not yet filled
+}
+
+}  // namespace
