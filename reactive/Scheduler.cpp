@@ -98,6 +98,12 @@ Scheduler& Scheduler::Current() {
     return *t_current;
 }
 
+Scheduler* Scheduler::InstallCurrent(Scheduler* scheduler) {
+    Scheduler* previous = t_current;
+    t_current = scheduler;
+    return previous;
+}
+
 Scheduler::CurrentScope::CurrentScope(Scheduler& scheduler) : _previous(t_current) {
     t_current = &scheduler;
 }

@@ -141,6 +141,9 @@ public:
     static Scheduler* TryCurrent();
     // The same, failing with std::logic_error when none is installed.
     static Scheduler& Current();
+    // Installs `scheduler` (or none) as current without a scope and returns the previous one; for an owner
+    // whose "current" status is not bound to a C++ scope (the engine's current Runtime).
+    static Scheduler* InstallCurrent(Scheduler* scheduler);
 
     // Installs a scheduler as current for the scope's life; scopes nest and restore the previous one.
     class CurrentScope {

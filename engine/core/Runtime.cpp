@@ -22,14 +22,19 @@ Runtime::Runtime(RuntimeOptions options)
       _driver(options.frameDriver ? std::move(options.frameDriver) : std::make_unique<FixedDeltaDriver>()),
       _persistent(new Scene(*this, "DontDestroyOnLoad", true)) {
     SetScreen(options.screen);
+    _scheduler.SetUnhandledErrorSink([this](std::string_view origin, std::exception_ptr error) {
+        _log.UnhandledException(origin, std::move(error));
+    });
     if (!g_current)
-        g_current = this;
+        MakeCurrent();
 }
 
 Runtime::~Runtime() {
     Shutdown();
-    if (g_current == this)
+    if (g_current == this) {
         g_current = nullptr;
+        rx::Scheduler::InstallCurrent(nullptr);
+    }
 }
 
 Runtime& Runtime::Current() {
@@ -44,6 +49,8 @@ Runtime* Runtime::CurrentOrNull() {
 
 void Runtime::MakeCurrent() {
     g_current = this;
+    // Reactive sources, time operators and task waits that are given no scheduler use the current runtime's.
+    rx::Scheduler::InstallCurrent(&_scheduler);
 }
 
 void Runtime::AddStartupHook(std::function<void(Runtime&)> hook) {

@@ -75,8 +75,8 @@ public:
     // --- services ---------------------------------------------------------------------------------------
     GameClock& Time() { return _clock; }
     const GameClock& Time() const { return _clock; }
-    // The scheduler under every timed thing. INTEGRATION: install it as rx's current scheduler (scope bound
-    // to MakeCurrent/the constructor) once rx::Scheduler::Current() is on main.
+    // The scheduler under every timed thing; while this runtime is current it is also rx's current scheduler,
+    // and errors of tasks nobody awaits reach this runtime's log as exceptions.
     rx::Scheduler& Scheduler() { return _scheduler; }
     Logger& Log() { return _log; }
     engine::Diagnostics& Diagnostics() { return _diagnostics; }

@@ -102,6 +102,12 @@ void Logger::Exception(const std::exception& error, const EngineObject* context)
     Write(LogKind::Exception, text, context);
 }
 
+void Logger::UnhandledException(std::string_view origin, std::exception_ptr error) {
+    const std::string text = "unhandled error in " + std::string(origin) + ": " + Describe(error);
+    _diagnostics.Report("exception", text);
+    Write(LogKind::Exception, text, nullptr);
+}
+
 rx::Disposable Logger::Subscribe(Listener listener) {
     const auto id = _listeners->nextId++;
     _listeners->entries.emplace_back(id, std::move(listener));

@@ -50,6 +50,8 @@ public:
     // "<exception type>: <what()>", also reported on the diagnostics channel.
     void Exception(std::exception_ptr error, const EngineObject* context = nullptr);
     void Exception(const std::exception& error, const EngineObject* context = nullptr);
+    // An error that ended a routine or task nobody awaited, named after where it ran.
+    void UnhandledException(std::string_view origin, std::exception_ptr error);
 
     bool OutputEnabled() const { return _outputEnabled; }
     void SetOutputEnabled(bool enabled) { _outputEnabled = enabled; }
