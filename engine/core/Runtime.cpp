@@ -18,6 +18,7 @@ public:
 Runtime::Runtime(RuntimeOptions options)
     : _diagnostics(options.diagnosticsOutput, options.profileDir),
       _log(_diagnostics, options.logOutput),
+      _random(options.seed, [this](std::string_view text) { _diagnostics.Report("seed", text); }),
       _platform(options.platform ? std::move(options.platform) : std::make_unique<NullPlatform>()),
       _driver(options.frameDriver ? std::move(options.frameDriver) : std::make_unique<FixedDeltaDriver>()),
       _persistent(new Scene(*this, "DontDestroyOnLoad", true)) {

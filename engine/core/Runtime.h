@@ -9,6 +9,7 @@
 // (scene objects, holders in reverse creation order, modules in reverse registration order).
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeindex>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Screen.h"
+#include "engine/random/Random.h"
 #include "engine/time/FrameDriver.h"
 #include "engine/time/GameClock.h"
 #include "reactive/Scheduler.h"
@@ -42,6 +44,9 @@ struct RuntimeOptions {
     // Null: std::clog for the engine log, std::cerr for diagnostics.
     std::ostream* logOutput = nullptr;
     std::ostream* diagnosticsOutput = nullptr;
+    // The global random generator's seed (--seed); without one it is seeded from the clock and the seed is
+    // reported on the diagnostics channel so the run can be reproduced.
+    std::optional<std::uint64_t> seed;
 };
 
 class Runtime {
@@ -82,6 +87,8 @@ public:
     engine::Diagnostics& Diagnostics() { return _diagnostics; }
     MainThreadQueue& MainThread() { return _mainThread; }
     LayerTable& Layers() { return _layers; }
+    // The one global random generator (integer draws: lower bound inclusive, upper exclusive).
+    engine::Random& Random() { return _random; }
     InputState& Input() { return _input; }
     Platform& GetPlatform() { return *_platform; }
     const ScreenSettings& Screen() const { return _screen; }
@@ -192,6 +199,7 @@ private:
     engine::Diagnostics _diagnostics;
     Logger _log;
     rx::Scheduler _scheduler;
+    engine::Random _random;
     GameClock _clock;
     MainThreadQueue _mainThread;
     LayerTable _layers;

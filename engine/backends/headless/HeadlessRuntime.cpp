@@ -11,6 +11,7 @@ RuntimeOptions MakeOptions(HeadlessOptions& options) {
     out.screen = options.screen;
     out.logOutput = options.logOutput;
     out.diagnosticsOutput = options.diagnosticsOutput;
+    out.seed = options.seed;
     return out;
 }
 }  // namespace

@@ -18,6 +18,8 @@ struct HeadlessOptions {
     std::filesystem::path profileDir;
     std::ostream* logOutput = nullptr;
     std::ostream* diagnosticsOutput = nullptr;
+    // Tests are repeatable by default: a fixed seed unless one is given.
+    std::optional<std::uint64_t> seed = 1;
 };
 
 class HeadlessRuntime : public Runtime {
