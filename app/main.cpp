@@ -1,10 +1,12 @@
 // The wobblecrash executable: parses the command line and starts the chosen mode.
 #include <cstdio>
 #include <filesystem>
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/Validate.h"
 #include "engine/backends/sdl/Demo.h"
 
 int main(int argc, char** argv) {
@@ -14,11 +16,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "wobblecrash: %s\n%s", parsed.error.c_str(), app::UsageText());
         return 2;
     }
-    if (parsed.options.mode == app::Mode::Help) {
+    const app::Options& o = parsed.options;
+    if (o.mode == app::Mode::Help) {
         std::fputs(app::UsageText(), stdout);
         return 0;
     }
-    const app::Options& o = parsed.options;
+    const std::filesystem::path contentDir =
+        o.contentDir ? std::filesystem::path(*o.contentDir) : app::DefaultContentDir();
+    if (o.mode == app::Mode::Validate) {
+        return app::RunValidate(o.validateDir ? std::filesystem::path(*o.validateDir) : contentDir, std::cout,
+                                std::cerr);
+    }
     if (o.mode == app::Mode::Window && o.demo) {
         engine::sdl::DemoOptions demo;
         demo.width = o.windowWidth;
@@ -27,10 +35,7 @@ int main(int argc, char** argv) {
         demo.screenshotFrame = o.screenshotFrame ? static_cast<int>(*o.screenshotFrame) : -1;
         if (!o.screenshotFile.empty())
             demo.screenshotPath = o.screenshotFile;
-        std::error_code ec;
-        const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-        demo.contentDir =
-            o.contentDir ? *o.contentDir : (ec ? "content" : (exe.parent_path() / "content").string());
+        demo.contentDir = contentDir.string();
         return engine::sdl::RunDemo(demo);
     }
     std::puts("wobblecrash: the game is not built yet; try --demo");
