@@ -19,7 +19,7 @@ AudioEmitter* AudioSource::Emitter() {
             return nullptr;
         }
         emitter_ = std::make_unique<AudioEmitter>(module->Backend());
-        emitter_->SetClip(clip_);
+        emitter_->SetClip(clip_.Shared());
         emitter_->SetVolume(volume_);
         emitter_->SetLoop(loop_);
         emitter_->SetMute(mute_);
@@ -38,9 +38,9 @@ void AudioSource::OnDisabled() {
 }
 
 void AudioSource::SetClip(std::shared_ptr<const AudioClip> clip) {
-    clip_ = std::move(clip);
+    clip_ = AssetRef<AudioClip>("", std::move(clip));
     if (emitter_) {
-        emitter_->SetClip(clip_);
+        emitter_->SetClip(clip_.Shared());
     }
 }
 

@@ -6,8 +6,9 @@
 #include <memory>
 #include <optional>
 
-#include "engine/audio/AudioClipField.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioEmitter.h"
+#include "engine/content/AssetRef.h"
 #include "engine/core/Component.h"
 #include "engine/reflect/FieldTable.h"
 
@@ -20,7 +21,7 @@ public:
     void OnEnabled() override;
     void OnDisabled() override;
 
-    const std::shared_ptr<const AudioClip>& Clip() const { return clip_; }
+    const std::shared_ptr<const AudioClip>& Clip() const { return clip_.Shared(); }
     void SetClip(std::shared_ptr<const AudioClip> clip);
     float Volume() const { return volume_; }
     void SetVolume(float volume);
@@ -42,7 +43,7 @@ private:
     // The emitter over the module's backend, made on first use; null without an audio module.
     AudioEmitter* Emitter();
 
-    std::shared_ptr<const AudioClip> clip_;
+    AssetRef<AudioClip> clip_;
     float volume_ = 1;
     bool loop_ = false;
     bool mute_ = false;

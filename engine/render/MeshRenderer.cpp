@@ -26,21 +26,25 @@ void MeshRenderer::SetPrimitive(PrimitiveType type) {
 }
 
 MeshRenderer::SharedMaterial MeshRenderer::GetSharedMaterial() const {
-    return shared_.empty() ? nullptr : shared_.front();
+    return shared_.empty() ? nullptr : shared_.front().Shared();
 }
 
 void MeshRenderer::SetSharedMaterial(SharedMaterial material) {
+    AssetRef<Material> ref("", std::move(material));
     if (shared_.empty()) {
-        shared_.push_back(std::move(material));
+        shared_.push_back(std::move(ref));
     } else {
-        shared_.front() = std::move(material);
+        shared_.front() = std::move(ref);
     }
     SyncInstanceSlots();
     instances_.front().reset();
 }
 
 void MeshRenderer::SetSharedMaterials(std::vector<SharedMaterial> materials) {
-    shared_ = std::move(materials);
+    shared_.clear();
+    for (SharedMaterial& m : materials) {
+        shared_.emplace_back("", std::move(m));
+    }
     instances_.clear();
     SyncInstanceSlots();
 }
@@ -61,7 +65,7 @@ const Material* MeshRenderer::DrawnMaterial(size_t index) const {
     if (index < instances_.size() && instances_[index]) {
         return instances_[index].get();
     }
-    return index < shared_.size() ? shared_[index].get() : nullptr;
+    return index < shared_.size() ? shared_[index].Get() : nullptr;
 }
 
 void MeshRenderer::SyncInstanceSlots() {

@@ -11,10 +11,10 @@
 #include <memory>
 #include <vector>
 
+#include "engine/content/AssetRef.h"
 #include "engine/core/Component.h"
 #include "engine/reflect/FieldTable.h"
 #include "engine/render/Material.h"
-#include "engine/render/MaterialField.h"
 #include "engine/render/RenderFields.h"
 
 namespace engine::render {
@@ -36,7 +36,8 @@ public:
 
     SharedMaterial GetSharedMaterial() const;  // the first; null when there is none
     void SetSharedMaterial(SharedMaterial material);
-    const std::vector<SharedMaterial>& SharedMaterials() const { return shared_; }
+    // The authored list: asset paths with their materials (code-made materials have an empty path).
+    const std::vector<AssetRef<Material>>& SharedMaterials() const { return shared_; }
     void SetSharedMaterials(std::vector<SharedMaterial> materials);
     size_t MaterialCount() const { return shared_.size(); }
 
@@ -54,7 +55,7 @@ private:
 
     PrimitiveType primitive_ = PrimitiveType::Cube;
     MeshHandle customMesh_;
-    std::vector<SharedMaterial> shared_;
+    std::vector<AssetRef<Material>> shared_;
     std::vector<std::unique_ptr<Material>> instances_;  // parallel to shared_; null: no instance
 };
 
