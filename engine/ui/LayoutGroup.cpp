@@ -87,8 +87,9 @@ LayoutSizes HorizontalOrVerticalLayoutGroup::ChildSizes(RectTransform& child, in
     if (control) {
         s = GetLayoutSizes(child, axis);
     } else {
+        // An uncontrolled child is as large as it is and asks for no share of the surplus.
         const float size = AxisOf(child.Size(), axis);
-        s = {size, size, GetLayoutSizes(child, axis).flexible};
+        s = {size, size, 0};
     }
     if (expand)
         s.flexible = std::max(s.flexible, 1.f);
