@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/GameSession.h"
 #include "app/Validate.h"
 #include "engine/backends/sdl/Demo.h"
 
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
         demo.contentDir = contentDir.string();
         return engine::sdl::RunDemo(demo);
     }
-    std::puts("wobblecrash: the game is not built yet; try --demo");
-    return 0;
+    if (o.mode == app::Mode::Headless)
+        return app::RunHeadlessGame(o);
+    return app::RunWindowGame(o);
 }

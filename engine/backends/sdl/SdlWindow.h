@@ -13,18 +13,9 @@
 
 #include "engine/backends/sdl/EventTranslation.h"
 #include "engine/backends/sdl/PlatformEvent.h"
+#include "engine/backends/sdl/WindowOptions.h"
 
 namespace engine::sdl {
-
-struct WindowOptions {
-    std::string title = "Wobblecrash";
-    int width = 540;  // window points
-    int height = 960;
-    bool resizable = true;
-    bool vsync = true;
-    bool fullscreen = false;
-    bool hidden = false;  // tests render off screen in a hidden window
-};
 
 class SdlWindow;
 

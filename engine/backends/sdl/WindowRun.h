@@ -15,7 +15,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/backends/sdl/SdlWindow.h"
+#include "engine/backends/sdl/WindowOptions.h"
 
 namespace engine {
 class Runtime;

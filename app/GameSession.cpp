@@ -1,0 +1,83 @@
+#include "app/GameSession.h"
+
+#include <iostream>
+
+#include "app/Registration.h"
+#include "app/Validate.h"
+#include "engine/backends/headless/HeadlessRuntime.h"
+#include "engine/backends/sdl/WindowRun.h"
+#include "engine/content/Assets.h"
+#include "engine/content/SceneLoading.h"
+#include "engine/services/ProfileFolder.h"
+#include "engine/store/SettingsStore.h"
+
+namespace app {
+
+int PrepareProfile(const Options& options, GamePaths& paths, std::ostream& errors) {
+    paths.contentDir = options.contentDir ? std::filesystem::path(*options.contentDir) : DefaultContentDir();
+    try {
+        paths.profileDir =
+            engine::PrepareProfileFolder(engine::ProfileFolderSources::FromEnvironment(options.profileDir));
+        // Opened once here only to refuse a busy or newer store before any window or world exists; the
+        // store is closed again (releasing the profile lock) and reopened by the game.
+        engine::SettingsStore::Options store;
+        store.folder = paths.profileDir;
+        store.diagnostics = [&errors](std::string_view text) { errors << "wobblecrash: " << text << '\n'; };
+        engine::SettingsStore probe(std::move(store));
+    } catch (const std::exception& e) {
+        errors << "wobblecrash: " << e.what() << '\n';
+        return 2;
+    }
+    std::error_code ec;
+    if (!std::filesystem::is_directory(paths.contentDir, ec)) {
+        errors << "wobblecrash: content root " << paths.contentDir.string() << " is not a folder\n";
+        return 2;
+    }
+    return 0;
+}
+
+void InstallGame(engine::Runtime& runtime, const Options& options, const GamePaths& paths) {
+    if (options.seed)
+        runtime.Random().Seed(*options.seed);
+    RegisterAllTypes(runtime);
+    runtime.Holder<engine::Assets>()->SetRoot(paths.contentDir);
+    auto& scenes = engine::SceneLoading::Of(runtime);
+    if (!scenes.BuildList().empty())
+        scenes.LoadSceneAsync(0);
+}
+
+int RunWindowGame(const Options& options) {
+    GamePaths paths;
+    if (const int code = PrepareProfile(options, paths, std::cerr))
+        return code;
+    engine::sdl::WindowRunOptions run;
+    run.window.width = options.windowWidth;
+    run.window.height = options.windowHeight;
+    run.frames = options.frames ? static_cast<int>(*options.frames) : 0;
+    run.screenshotFrame = options.screenshotFrame ? static_cast<int>(*options.screenshotFrame) : -1;
+    if (!options.screenshotFile.empty())
+        run.screenshotPath = options.screenshotFile;
+    run.profileDir = paths.profileDir;
+    return engine::sdl::RunWindow(run, [&](engine::Runtime& rt) { InstallGame(rt, options, paths); });
+}
+
+int RunHeadlessGame(const Options& options) {
+    GamePaths paths;
+    if (const int code = PrepareProfile(options, paths, std::cerr))
+        return code;
+    engine::HeadlessOptions headless;
+    headless.frameDelta = options.delta;
+    headless.profileDir = paths.profileDir;
+    headless.seed = options.seed;  // none: seeded from the clock, the seed reported
+    engine::HeadlessRuntime rt(std::move(headless));
+    InstallGame(rt, options, paths);
+    if (options.frames) {
+        rt.Step(static_cast<int>(*options.frames));
+    } else {
+        while (!rt.IsShutDown())
+            rt.Step();
+    }
+    return 0;
+}
+
+}  // namespace app
