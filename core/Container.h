@@ -53,22 +53,27 @@ public:
                 observer.Completed();
                 return rx::Disposable{};
             }
-            auto done = std::make_shared<bool>(false);
-            auto upstream = std::make_shared<rx::Disposable>();
-            *upstream = state->newContract.Subscribe([observer, done, upstream](const ContractPtr& c) {
-                if (*done)
+            struct Wait {
+                bool delivered = false;
+                bool disposed = false;  // the subscriber may dispose inside its own onNext
+                rx::Disposable upstream;
+            };
+            auto wait = std::make_shared<Wait>();
+            wait->upstream = state->newContract.Subscribe([observer, wait](const ContractPtr& c) {
+                if (wait->delivered || wait->disposed)
                     return;
                 auto typed = std::dynamic_pointer_cast<T>(c);
                 if (!typed)
                     return;
-                *done = true;
-                upstream->Dispose();
+                wait->delivered = true;
+                wait->upstream.Dispose();
                 observer.Next(typed);
-                observer.Completed();
+                if (!wait->disposed)
+                    observer.Completed();
             });
-            return rx::Disposable::FromAction([done, upstream] {
-                *done = true;
-                upstream->Dispose();
+            return rx::Disposable::FromAction([wait] {
+                wait->disposed = true;
+                wait->upstream.Dispose();
             });
         });
     }

@@ -5,7 +5,9 @@
 #include "core/ContractExtension.h"
 #include "core/Modules.h"
 #include "core/Scenario.h"
+#include "reactive/Awaitables.h"
 #include "reactive/Subject.h"
+#include "reactive/Task.h"
 #include "tests/core/World.h"
 
 namespace Orvel::HyperCasualTemplate::Managers {
@@ -207,4 +209,25 @@ TEST(ScenarioTest, SubscribeScenarioRunsForEveryValueUntilDisposed) {
     EXPECT_EQ(scenario.runs, (std::vector<int>{1, 2}));
 }
 
+}  // namespace
+
+namespace {
+// A consumer awaiting contracts one after another resumes inside each Register call, and its next wait
+// (subscribed during that delivery) is served by the next registration.
+rx::Task<> AwaitBoth(Tarnwick::Common::Container& container, int& arrived) {
+    co_await rx::FirstValue(container.ResolveAsync<CConfig>());
+    ++arrived;
+    co_await rx::FirstValue(container.ResolveAsync<CData>());
+    ++arrived;
+}
+
+TEST_F(ContainerTest, SequentialAwaitsResumeInsideEachRegistration) {
+    int arrived = 0;
+    AwaitBoth(container, arrived).Forget("AwaitBoth");
+    container.Register(std::make_shared<CConfig>());
+    EXPECT_EQ(arrived, 1);
+    container.Register(std::make_shared<CData>());
+    EXPECT_EQ(arrived, 2);
+    EXPECT_TRUE(world.unhandled.empty());
+}
 }  // namespace
