@@ -112,11 +112,16 @@ private:
 
 template <class... Ts>
 struct InfoHooks;
-template <>
-struct InfoHooks<> {};
-template <class T, class... Rest>
-struct InfoHooks<T, Rest...> : InfoHooks<Rest...> {
+template <class T>
+struct InfoHooks<T> {
     virtual ~InfoHooks() = default;
+    virtual void OnInfoRegistered(T&) {}
+    virtual void OnInfoRemoved(T&) {}
+};
+template <class T, class Next, class... Rest>
+struct InfoHooks<T, Next, Rest...> : InfoHooks<Next, Rest...> {
+    using InfoHooks<Next, Rest...>::OnInfoRegistered;
+    using InfoHooks<Next, Rest...>::OnInfoRemoved;
     virtual void OnInfoRegistered(T&) {}
     virtual void OnInfoRemoved(T&) {}
 };
@@ -176,7 +181,7 @@ private:
             }));
             LifetimeDisposables.Add(infos.InfoRemoved.Subscribe([this](const InfoData& data) {
                 if (Initialized())
-                    OnInfoRemoved(data);
+                    OnInfoDataRemoved(data);
             }));
         }
     }
@@ -206,7 +211,7 @@ private:
             }(),
             ...);
     }
-    void OnInfoRemoved(const InfoData& data) {
+    void OnInfoDataRemoved(const InfoData& data) {
         (
             [&] {
                 if (data.type == std::type_index(typeid(Ts)))
