@@ -1,0 +1,46 @@
+#include "engine/platform/Input.h"
+
+namespace engine {
+
+void InputState::BeginFrame() {
+    _events.clear();
+    _down.fill(false);
+    _up.fill(false);
+    _anyDown = false;
+}
+
+void InputState::FeedPointer(const PointerEvent& event) {
+    _events.push_back(event);
+    if (event.phase != PointerPhase::Scroll)
+        _pointer = event.position;
+    if (event.button < 0 || event.button >= 32)
+        return;
+    const std::uint32_t bit = 1u << event.button;
+    if (event.phase == PointerPhase::Down)
+        _pointersHeld |= bit;
+    else if (event.phase == PointerPhase::Up)
+        _pointersHeld &= ~bit;
+}
+
+bool InputState::IsPointerHeld(int button) const {
+    return button >= 0 && button < 32 && (_pointersHeld & (1u << button)) != 0;
+}
+
+void InputState::FeedKey(Key key, bool down) {
+    const std::size_t i = Index(key);
+    if (i == 0)
+        return;
+    if (down) {
+        if (!_held[i]) {
+            _down[i] = true;
+            _anyDown = true;
+        }
+        _held[i] = true;
+    } else {
+        if (_held[i])
+            _up[i] = true;
+        _held[i] = false;
+    }
+}
+
+}  // namespace engine
