@@ -40,6 +40,9 @@ public:
         _walking = true;
         const std::size_t n = _entries.size();
         for (std::size_t i = 0; i < n; ++i) {
+            // Components live scattered on the heap: fetching a few ahead hides most of the miss latency.
+            if (i + kPrefetchAhead < n)
+                __builtin_prefetch(_entries[i + kPrefetchAhead].component);
             if (Component* c = _entries[i].component)
                 fn(*c);
         }
@@ -58,6 +61,7 @@ public:
     void Reserve(std::size_t n) { _entries.reserve(n); }
 
 private:
+    static constexpr std::size_t kPrefetchAhead = 16;
     struct Entry {
         Component* component;
         std::uint64_t seq;
