@@ -69,7 +69,10 @@ Rigidbody* PhysicsModule::RigidbodyOf(BodyId body) const {
 
 std::optional<PhysicsHit> PhysicsModule::Raycast(Vec3 origin, Vec3 direction, float maxDistance,
                                                  std::uint32_t layerMask, bool hitTriggers) const {
-    const auto hit = _world.Raycast(origin, direction, maxDistance, layerMask, hitTriggers);
+    // Bullet casts a segment: an "endless" ray is one far beyond any arena, not one that overflows floats.
+    constexpr float kLongest = 1e5f;
+    const auto hit =
+        _world.Raycast(origin, direction, std::min(maxDistance, kLongest), layerMask, hitTriggers);
     if (!hit)
         return std::nullopt;
     return PhysicsHit{hit->point, hit->normal, hit->distance, ColliderOf(hit->shape), RigidbodyOf(hit->body)};
