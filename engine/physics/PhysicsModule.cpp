@@ -179,12 +179,35 @@ void PhysicsModule::SortBodies() {
 void PhysicsModule::WriteBodyPoses() {
     if (_orderDirty)
         SortBodies();
+    // Bodies are written parents first, so a parent's world pose is final once the pass reaches the next
+    // depth: within one depth it is computed once per parent (ragdoll bones share theirs) and the local
+    // pose follows without matrix inverses (exact for parents without sheared scale).
+    const Transform* cachedParent = nullptr;
+    Pose parentPose;
+    Vec3 parentScale;
+    int depth = -1;
     bool wrote = false;
     for (Rigidbody* r : _bodyOrder) {
         if (r->isKinematic || !r->InSimulation() || _world.IsSleeping(r->_body))
             continue;
         const Pose p = _world.GetPose(r->_body);
-        r->GetTransform().SetPositionAndRotation(p.position, p.rotation);
+        Transform& t = r->GetTransform();
+        const Transform* parent = t.Parent();
+        if (!parent) {
+            t.SetLocalPosition(p.position);
+            t.SetLocalRotation(p.rotation);
+        } else {
+            if (parent != cachedParent || r->_depth != depth) {
+                cachedParent = parent;
+                depth = r->_depth;
+                parentPose = {parent->Position(), parent->Rotation()};
+                parentScale = parent->LossyScale();
+            }
+            const Quat toParent = parentPose.rotation.Inverse();
+            const Vec3 v = toParent * (p.position - parentPose.position);
+            t.SetLocalPosition({v.x / parentScale.x, v.y / parentScale.y, v.z / parentScale.z});
+            t.SetLocalRotation(toParent * p.rotation);
+        }
         r->_showingInterpolated = false;
         wrote = true;
     }
