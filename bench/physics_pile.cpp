@@ -1,10 +1,12 @@
 // A pile of ragdolls and bouncing balls in the walled arena, stepped at 50 Hz.
 //   PileRawBullet/N/M     built directly in Bullet: the floor of what the simulation costs
 //   PileThroughWorld/N/M  the same scene through engine::PhysicsWorld (events, materials, filtering on)
+//   PileThroughEngine/N/M the same scene as scene objects with rigid-body, collider and joint components,
+//                         stepped by the headless runtime's frame loop (one 0.02 s fixed step per frame)
 // The scene is described once (PileLayout) and each builder turns it into bodies, so a further builder
 // (the scene-object / component path) only needs a Build function and a BENCHMARK line.
 // `physics_pile --stability` runs 20 ragdolls and 50 balls for 10,000 steps and checks every body stays
-// finite and inside the arena.
+// finite and inside the arena, through the world and through the engine.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -16,7 +18,12 @@
 #include <random>
 #include <vector>
 
+#include "engine/backends/headless/HeadlessRuntime.h"
+#include "engine/physics/Colliders.h"
+#include "engine/physics/Joints.h"
+#include "engine/physics/PhysicsModule.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 
 namespace {
 
@@ -221,6 +228,77 @@ struct WorldPile {
     void Step() { world.Step(kStep); }
 };
 
+// ------------------------------------------------------------------------------------ engine components
+
+struct EnginePile {
+    HeadlessRuntime rt{[] {
+        HeadlessOptions o;
+        o.frameDelta = kStep;
+        return o;
+    }()};
+    std::vector<Rigidbody*> dynamic;
+
+    explicit EnginePile(const PileLayout& l) {
+        PhysicsModule::Of(rt).World().SetGravity({0, kGravity, 0});
+        const PhysicsMaterial wall{0.5f, 1, CombineRule::Multiply, CombineRule::Multiply};
+        const PhysicsMaterial flesh{0.5f, 0, CombineRule::Multiply, CombineRule::Multiply};
+        const PhysicsMaterial rubber{0.5f, 1, CombineRule::Multiply, CombineRule::Multiply};
+        for (const BoxPart& b : kArena) {
+            auto o = rt.CreateDormant("Wall");
+            o->GetTransform().SetPosition(b.center);
+            auto& box = o->AddComponent<BoxCollider>();
+            box.size = b.size;
+            box.material = wall;
+            rt.ActiveScene().AddRoot(std::move(o));
+        }
+        for (Vec3 feet : l.ragdollFeet) {
+            // A ragdoll template: a root object with the bones as children, joints referring to bodies.
+            auto root = rt.CreateDormant("Ragdoll");
+            root->GetTransform().SetPosition(feet);
+            Rigidbody* bodies[11];
+            std::unique_ptr<SceneObject> bones[11];
+            for (int i = 0; i < 11; ++i) {
+                bones[i] = rt.CreateDormant("Bone");
+                bones[i]->GetTransform().SetLocalPosition(kBones[i].center);
+                auto& capsule = bones[i]->AddComponent<CapsuleCollider>();
+                capsule.radius = kBones[i].radius;
+                capsule.height = kBones[i].height;
+                capsule.material = flesh;
+                bodies[i] = &bones[i]->AddComponent<Rigidbody>();
+                bodies[i]->angularDrag = 0;
+            }
+            for (const JointPart& j : kJoints) {
+                auto& c = bones[j.child]->AddComponent<ConeTwistJoint>();
+                c.connectedBody = bodies[j.parent];
+                c.anchor = j.anchor - kBones[j.child].center;
+                c.twistAxis = {0, -1, 0};
+                c.swingAxis = {1, 0, 0};
+                c.swingSpan1 = c.swingSpan2 = j.swing;
+                c.twistSpan = j.twist;
+            }
+            for (auto& bone : bones)
+                root->AddChild(std::move(bone));
+            rt.ActiveScene().AddRoot(std::move(root));
+            dynamic.insert(dynamic.end(), bodies, bodies + 11);
+        }
+        for (const BallStart& s : l.balls) {
+            auto o = rt.CreateDormant("Ball");
+            o->GetTransform().SetPosition(s.position);
+            auto& sphere = o->AddComponent<SphereCollider>();
+            sphere.radius = kBallRadius;
+            sphere.material = rubber;
+            auto& body = o->AddComponent<Rigidbody>();
+            body.angularDrag = 0;
+            body.continuousCollision = true;
+            rt.ActiveScene().AddRoot(std::move(o));
+            body.SetVelocity(s.velocity);
+            dynamic.push_back(&body);
+        }
+    }
+
+    void Step() { rt.Step(1); }
+};
+
 // ------------------------------------------------------------------------------------------- benchmarks
 
 template <class Pile>
@@ -237,6 +315,9 @@ void PileRawBullet(benchmark::State& state) {
 void PileThroughWorld(benchmark::State& state) {
     RunPile<WorldPile>(state);
 }
+void PileThroughEngine(benchmark::State& state) {
+    RunPile<EnginePile>(state);
+}
 
 // Every run steps the same scene the same number of times, so the variants compare like with like.
 #define PILE_SIZES(name)           \
@@ -249,27 +330,38 @@ void PileThroughWorld(benchmark::State& state) {
 
 PILE_SIZES(PileRawBullet);
 PILE_SIZES(PileThroughWorld);
+PILE_SIZES(PileThroughEngine);
 
-int RunStability() {
-    WorldPile pile(MakeLayout(20, 50));
+template <class Pile, class PositionOf>
+int RunStability(const char* path, PositionOf positionOf) {
+    Pile pile(MakeLayout(20, 50));
     int bad = 0;
     for (int step = 1; step <= 10000; ++step) {
         pile.Step();
         if (step % 50 != 0 && step != 10000)
             continue;
-        for (BodyId b : pile.dynamic) {
-            const Vec3 p = pile.world.GetPose(b).position;
+        for (std::size_t i = 0; i < pile.dynamic.size(); ++i) {
+            const Vec3 p = positionOf(pile, i);
             const bool finite = std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
             const bool inside = std::abs(p.x) < 31.f && std::abs(p.z) < 4.f && p.y > -0.1f && p.y < 150.f;
             if (!finite || !inside) {
                 if (bad++ < 10)
-                    std::printf("step %d: body %u at (%g, %g, %g)\n", step, b.index, p.x, p.y, p.z);
+                    std::printf("step %d: body %zu at (%g, %g, %g)\n", step, i, p.x, p.y, p.z);
             }
         }
     }
-    std::printf("stability: 20 ragdolls, 50 balls, 10000 steps: %s (%d bad samples)\n", bad ? "FAILED" : "ok",
-                bad);
+    std::printf("stability (%s): 20 ragdolls, 50 balls, 10000 steps: %s (%d bad samples)\n", path,
+                bad ? "FAILED" : "ok", bad);
     return bad ? 1 : 0;
+}
+
+int RunStability() {
+    const int world = RunStability<WorldPile>(
+        "world", [](WorldPile& p, std::size_t i) { return p.world.GetPose(p.dynamic[i]).position; });
+    // Through the engine the transforms are what game code sees: check those.
+    const int engine = RunStability<EnginePile>(
+        "engine", [](EnginePile& p, std::size_t i) { return p.dynamic[i]->GetTransform().Position(); });
+    return world | engine;
 }
 
 }  // namespace

@@ -26,6 +26,9 @@ public:
     virtual void OnFixedSimulate(Runtime&, double /*step*/) {}
     // ...then deliver trigger and collision callbacks (all modules simulate before any dispatches).
     virtual void OnFixedDispatch(Runtime&) {}
+    // End of phase 3, once every frame (also in frames without a fixed step), when the fixed clock has
+    // caught up: physics shows interpolated poses from here until the next frame's fixed steps.
+    virtual void OnFixedStepsDone(Runtime&) {}
     // Phase 6, after tweens: animators advance.
     virtual void OnAnimate(Runtime&) {}
     // Phase 8: UI layout and canvas update, with the "layout finished" notifications.

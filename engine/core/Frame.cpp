@@ -60,6 +60,7 @@ void Runtime::Frame() {
     }
     _clock.LeaveFixedSteps();
     _scheduler.SetTimes(_clock.Times());
+    ForEachModule([this](EngineModule& m) { m.OnFixedStepsDone(*this); });
 
     // 4. pending start steps
     RunPendingStarts();

@@ -152,6 +152,9 @@ public:
     // Logs an exception escaping engine-called code (a handler, routine, module hook, posted work).
     void ReportException(std::exception_ptr error, const EngineObject* context);
 
+    // The counter behind Transform::ChangeStamp(): every transform change takes the next value.
+    std::uint64_t NextPoseStamp() { return ++_poseStamp; }
+
     // Counts for tests and diagnostics.
     std::size_t UpdateListSize() const { return _updates.Size(); }
 
@@ -230,6 +233,7 @@ private:
     std::size_t _scratchDepth = 0;
 
     std::uint64_t _sequence = 0;
+    std::uint64_t _poseStamp = 0;
     bool _started = false;
     bool _quitRequested = false;
     bool _shuttingDown = false;

@@ -23,7 +23,7 @@ SceneObject& Scene::AddRoot(std::unique_ptr<SceneObject> root) {
                                     "\" belongs to another runtime");
     SceneObject& ref = *root;
     InsertRoot(std::move(root), _roots.size());
-    ref.GetTransform().OnParentChanged();
+    ref.GetTransform().ParentChanged();
     if (ref.ActiveInHierarchy())
         _runtime->ActivateSubtree(ref);
     return ref;

@@ -208,7 +208,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
         scene->InsertRoot(std::move(self), scene->_roots.size());
     if (keepWorldPose)
         Restore(*_transform, pose);
-    _transform->OnParentChanged();
+    _transform->ParentChanged();
     const bool now = ActiveInHierarchy();
     if (!was && now)
         _runtime->ActivateSubtree(*this);
@@ -228,7 +228,7 @@ SceneObject& SceneObject::AddChild(std::unique_ptr<SceneObject> child, bool keep
     AttachChild(std::move(child), _children.size());
     if (keepWorldPose)
         Restore(*ref._transform, pose);
-    ref._transform->OnParentChanged();
+    ref._transform->ParentChanged();
     if (ref.ActiveInHierarchy())
         _runtime->ActivateSubtree(ref);
     return ref;

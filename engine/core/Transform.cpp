@@ -1,18 +1,25 @@
 #include "engine/core/Transform.h"
 
+#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 
 namespace engine {
 
+void Transform::Touch() {
+    _stamp = GetRuntime().NextPoseStamp();
+}
+
 void Transform::SetLocalRotation(Quat q) {
     const float n = q.Norm();
     _localRotation = n > 1e-12f ? Quat{q.x / n, q.y / n, q.z / n, q.w / n} : Quat::Identity();
+    Touch();
 }
 
 void Transform::ResetLocalPose() {
     _localPosition = Vec3::Zero();
     _localRotation = Quat::Identity();
     _localScale = Vec3::One();
+    Touch();
 }
 
 Transform* Transform::Parent() const {
@@ -34,6 +41,7 @@ Vec3 Transform::Position() const {
 void Transform::SetPosition(Vec3 world) {
     const Transform* parent = Parent();
     _localPosition = parent ? parent->InverseTransformPoint(world) : world;
+    Touch();
 }
 
 Quat Transform::Rotation() const {

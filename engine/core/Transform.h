@@ -7,6 +7,7 @@
 // Subclassing: a transform type for UI rectangles derives from Transform and is created with
 // `runtime.CreateObject<RectTransform>(...)` or swapped in with `object.AddComponent<RectTransform>()`.
 // OnParentChanged lets such a subclass react to re-parenting.
+#include <cstdint>
 #include <string_view>
 
 #include "engine/core/Component.h"
@@ -23,13 +24,19 @@ public:
     Transform() = default;
 
     Vec3 LocalPosition() const { return _localPosition; }
-    void SetLocalPosition(Vec3 p) { _localPosition = p; }
+    void SetLocalPosition(Vec3 p) {
+        _localPosition = p;
+        Touch();
+    }
     Quat LocalRotation() const { return _localRotation; }
     void SetLocalRotation(Quat q);
     Vec3 LocalEulerAngles() const { return _localRotation.EulerAngles(); }
-    void SetLocalEulerAngles(Vec3 degrees) { _localRotation = Quat::Euler(degrees); }
+    void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(Quat::Euler(degrees)); }
     Vec3 LocalScale() const { return _localScale; }
-    void SetLocalScale(Vec3 s) { _localScale = s; }
+    void SetLocalScale(Vec3 s) {
+        _localScale = s;
+        Touch();
+    }
     // Local position (0, 0, 0), rotation identity, scale (1, 1, 1).
     void ResetLocalPose();
 
@@ -68,6 +75,12 @@ public:
     void SetSiblingIndex(int index);
     Transform* Find(std::string_view path) const;
 
+    // Stamp of the latest change of the local pose or of the parent (from the runtime's pose counter, so
+    // stamps only grow and are comparable between transforms). A pose that depends on a chain of parents
+    // changed since stamp s exactly when some transform in the chain has ChangeStamp() > s. Systems that
+    // mirror poses (physics) use it to sync only what code moved.
+    std::uint64_t ChangeStamp() const { return _stamp; }
+
 protected:
     // Called after the object moved to another parent (or became a root).
     virtual void OnParentChanged() {}
@@ -75,6 +88,12 @@ protected:
 private:
     friend class SceneObject;
     friend class Scene;
+    void Touch();
+    void ParentChanged() {
+        Touch();
+        OnParentChanged();
+    }
+    std::uint64_t _stamp = 0;
     Vec3 _localPosition;
     Quat _localRotation;
     Vec3 _localScale = Vec3::One();

@@ -4,6 +4,9 @@
 // everything while a default wall keeps its own friction.
 namespace engine {
 
+template <typename T>
+class FieldTable;
+
 enum class CombineRule { Average = 0, Minimum = 1, Multiply = 2, Maximum = 3 };
 
 struct PhysicsMaterial {
@@ -13,6 +16,8 @@ struct PhysicsMaterial {
     CombineRule bounceCombine = CombineRule::Average;
 
     bool operator==(const PhysicsMaterial&) const = default;
+    // Authored as a small record: {"friction": 0, "bounciness": 1, "bounceCombine": "Maximum"}.
+    static void DescribeFields(FieldTable<PhysicsMaterial>& f);
 };
 
 // Combines one property of two touching shapes with the higher-priority rule of the two.
