@@ -87,7 +87,8 @@ engine::Routine NetworkManager::RequestRoutine() {
     _www = engine::DeviceServices::Of(GetRuntime())
                .Web()
                .Get(address, _timeout, [outcome](const engine::WebResult& result) { *outcome = result.ok; });
-    co_await engine::WaitUntil([outcome] { return outcome->has_value(); });
+    while (!outcome->has_value())
+        co_await engine::NextFrame{};
     _lastAttemptState = **outcome ? ConnectionAttemptState::Success : ConnectionAttemptState::Error;
     _www.Dispose();
 }
