@@ -1,0 +1,117 @@
+#include "graphics/GraphicsSettings.h"
+
+#include <fmt/core.h>
+
+#include "graphics/Quality.h"
+
+namespace Orvel::GameGraphics {
+
+namespace {
+[[noreturn]] void Fail(std::string_view source, const std::string& path, const std::string& what) {
+    throw GraphicsSettingsError(fmt::format("{}: {}: {}", source, path, what));
+}
+
+std::int32_t ReadInt(const nlohmann::json& j, std::string_view source, const std::string& path) {
+    if (!j.is_number_integer())
+        Fail(source, path, fmt::format("expected an integer, got {}", j.dump()));
+    return j.get<std::int32_t>();
+}
+
+template <class E>
+E ReadEnum(const nlohmann::json& j, std::string_view source, const std::string& path,
+           std::initializer_list<std::int32_t> allowed, std::string_view allowedText) {
+    const std::int32_t value = ReadInt(j, source, path);
+    for (const std::int32_t a : allowed) {
+        if (a == value)
+            return static_cast<E>(value);
+    }
+    Fail(source, path, fmt::format("expected one of {}, got {}", allowedText, value));
+}
+
+nlohmann::json DataJson(const GraphicsSettings::Data& d) {
+    return {{"GeneralDownsample", static_cast<std::int32_t>(d.GeneralDownsample)},
+            {"GeneralAntiAliasing", static_cast<std::int32_t>(d.GeneralAntiAliasing)},
+            {"GeneralTargetFps", static_cast<std::int32_t>(d.GeneralTargetFps)},
+            {"PostProcessEnabled", d.PostProcessEnabled}};
+}
+}  // namespace
+
+std::string QualityName(Quality quality) {
+    const auto index = static_cast<std::int32_t>(quality);
+    if (index >= 0 && index < static_cast<std::int32_t>(kQualityNames.size()))
+        return std::string(kQualityNames[static_cast<std::size_t>(index)]);
+    return std::to_string(index);
+}
+
+std::string_view TargetFpsName(TargetFps fps) {
+    return fps == TargetFps::Fps60 ? "Fps60" : "Fps30";
+}
+
+GraphicsSettings GraphicsSettings::Parse(std::string_view jsonText, std::string_view source) {
+    nlohmann::json root;
+    try {
+        root = nlohmann::json::parse(jsonText);
+    } catch (const nlohmann::json::parse_error& e) {
+        Fail(source, "(root)", std::string("not valid JSON: ") + e.what());
+    }
+    if (!root.is_object())
+        Fail(source, "(root)", "expected an object");
+    GraphicsSettings settings;
+    const auto levels = root.find("SettingLevels");
+    if (levels == root.end())
+        return settings;
+    if (!levels->is_object())
+        Fail(source, "SettingLevels", "expected an object with one member per quality level");
+    for (const auto& [name, value] : levels->items()) {
+        const std::string path = "SettingLevels." + name;
+        if (!value.is_object())
+            Fail(source, path, "expected an object");
+        Data data;
+        for (const auto& [member, field] : value.items()) {
+            const std::string fieldPath = path + "." + member;
+            if (member == "GeneralDownsample")
+                data.GeneralDownsample =
+                    ReadEnum<GeneralDownsample>(field, source, fieldPath, {0, 1, 2}, "0 (Native), 1, 2");
+            else if (member == "GeneralAntiAliasing")
+                data.GeneralAntiAliasing =
+                    ReadEnum<AntiAliasing>(field, source, fieldPath, {1, 2, 4, 8}, "1, 2, 4, 8");
+            else if (member == "GeneralTargetFps")
+                data.GeneralTargetFps = ReadEnum<TargetFps>(field, source, fieldPath, {30, 60}, "30, 60");
+            else if (member == "PostProcessEnabled") {
+                if (!field.is_boolean())
+                    Fail(source, fieldPath, fmt::format("expected true or false, got {}", field.dump()));
+                data.PostProcessEnabled = field.get<bool>();
+            } else
+                Fail(source, fieldPath, "unknown member");
+        }
+        settings.SettingLevels[name] = data;
+    }
+    return settings;
+}
+
+nlohmann::json GraphicsSettings::ToJson() const {
+    nlohmann::json levels = nlohmann::json::object();
+    for (const auto& [name, data] : SettingLevels)
+        levels[name] = DataJson(data);
+    nlohmann::json root = {{"SettingLevels", levels}};
+    if (const Data* current = CurrentSettings())
+        root["CurrentSettings"] = DataJson(*current);
+    return root;
+}
+
+GraphicsSettings::Data* GraphicsSettings::CurrentSettings() {
+    const auto it = SettingLevels.find(_currentLevel);
+    return it == SettingLevels.end() ? nullptr : &it->second;
+}
+
+const GraphicsSettings::Data* GraphicsSettings::CurrentSettings() const {
+    const auto it = SettingLevels.find(_currentLevel);
+    return it == SettingLevels.end() ? nullptr : &it->second;
+}
+
+void GraphicsSettings::SetQualityLevel(const std::string& level) {
+    _currentLevel = level;
+    SettingLevels.try_emplace(level);
+}
+
+}  // namespace Orvel::GameGraphics

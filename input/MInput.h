@@ -1,0 +1,125 @@
+#pragma once
+// Turns the pointer callbacks of one full-screen input area into gestures published through CInput: taps
+// (plain, left/right half, quick "timed" taps), holds, swipes in four directions, a static and a dynamic
+// virtual joystick, per-event pointer movement and the raw drag positions. Pointers are not told apart.
+//
+// The input area's image forwards its UI callbacks here (InputImageReceiver); the five On... methods are the
+// whole input of the recognisers, so tests drive them directly. Handlers run in the order the recognisers are
+// bound: swipe, hold, tap, static joystick, pointer movement, dynamic joystick, drag streams.
+//
+// Distances are pixels of a 1920 x 1080 reference screen: the joystick distances are scaled by the screen
+// area ratio on every enable (so a second enable scales them again, as the authored behaviour has it).
+//
+// Steady dragging allocates nothing: the 0.5 s look-back of the swipe recogniser keeps the drag positions in
+// a fixed ring and applies the ones that are due before each no-movement check, instead of one timer per
+// drag event; the 10 ms movement reset reuses one scheduler ticket.
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "engine/content/ObjectReference.h"
+#include "engine/core/Component.h"
+#include "engine/reflect/FieldTable.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "input/CInput.h"
+#include "reactive/Scheduler.h"
+#include "reactive/SubscriptionBag.h"
+
+namespace Tarnwick::Common::Modules::Input {
+
+class MInput final : public engine::Component {
+    ENGINE_TYPE(MInput, engine::Component)
+
+public:
+    enum class ActiveAxes : std::int32_t { OnlyX = 0, OnlyY = 1, BothXY = 2 };
+    enum class SwipeDirection : std::int32_t { None = 0, Right = 1, Left = 2, Up = 3, Down = 4 };
+
+    static constexpr float kReferencePixels = 1920.f * 1080.f;
+    static constexpr double kPointerMovementResetSeconds = 0.010;
+
+    void OnEnabled() override;
+    void OnDisabled() override;
+
+    // --- the input area's callbacks (screen pixels, origin bottom-left) ---------------------------------
+    void OnPointerDown(engine::Vec2 position);
+    void OnPointerUp(engine::Vec2 position);
+    void OnBeginDrag(engine::Vec2 position);
+    void OnDrag(engine::Vec2 position, engine::Vec2 delta);
+    void OnEndDrag(engine::Vec2 position);
+
+    static void DescribeFields(engine::FieldTable<MInput>& f);
+
+    // Authored.
+    engine::Handle<engine::ui::Image> _inputImage;
+    ActiveAxes _dJoysticActiveAxes = ActiveAxes::BothXY;
+    float _dJoystickMinInputDistanceFromAnchor = 10;
+    float _dJoystickMaxInputDistanceFromAnchor = 150;
+    float _anchorPointMaxDistance = 180;
+    bool _useSmoothAnchorMovement = true;
+    float _anchorPointVelocity = 7;
+    ActiveAxes _sJoysticActiveAxes = ActiveAxes::BothXY;
+    float _sJoystickMinInputDistanceFromAnchor = 10;
+    float _sJoystickMaxInputDistanceFromAnchor = 150;
+    bool _usePresetAnchorPosition = false;
+    engine::Handle<engine::ui::RectTransform> _presetAnchor;
+    engine::Handle<engine::ui::RectTransform> _inputUiRect;
+    float _horizontalSwipeSensitivity = 0.7f;
+    float _verticalSwipeSensitivity = 0.7f;
+    float _secondHorizontalSwipeSensitivity = 0.55f;
+    float _secondVerticalSwipeSensitivity = 0.55f;
+    float _swipeResetDistance = 100;
+    float _timedTapTime = 0.3f;
+    float _timedTapDistance = 40;
+
+private:
+    struct DelayedPosition {
+        double due = 0;
+        engine::Vec2 position;
+    };
+
+    void ResetHorizontalSwipe();
+    void ResetVerticalSwipe();
+    void ApplyDuePositions();
+    void RestartNoMovementWatches();
+    void StaticJoystickAt(engine::Vec2 p);
+    void DynamicJoystickStep();
+    static engine::Vec2 JoystickInput(engine::Vec2 d, float minimum, float maximum);
+    static engine::Vec2 LockAxes(engine::Vec2 p, engine::Vec2 anchor, ActiveAxes axes);
+    double Now() const;
+    int ScreenWidth() const;
+
+    bool _bound = false;
+    std::shared_ptr<CInput> _contract;
+    rx::SubscriptionBag _lifetimeDisposables;
+    float _pointerPositionTimeAgoTime = 0.5f;
+    int _horizontalSwipesCount = 0;
+    int _verticalSwipesCount = 0;
+    float _swipeStartPositionX = 0;
+    float _swipeStartPositionY = 0;
+    SwipeDirection _swipeHorizontalDirection = SwipeDirection::None;
+    SwipeDirection _swipeVerticalDirection = SwipeDirection::None;
+    engine::Vec2 _pointerPositionTimeAgo;
+    engine::Vec2 _currentPointerPosition;
+    engine::Vec2 _swipePrevious;
+    rx::SubscriptionBag _absenceOfPointerHorizontalMovementDisposable;
+    rx::SubscriptionBag _absenceOfPointerVerticalMovementDisposable;
+    rx::SubscriptionBag _absenceOfPointerMovementDisposable;
+    std::array<DelayedPosition, 256> _delayed{};
+    std::size_t _delayedHead = 0;
+    std::size_t _delayedCount = 0;
+
+    double _tapTime = 0;
+    engine::Vec2 _tapPosition;
+    double _holdTime = 0;
+
+    engine::Vec2 _staticAnchor;
+
+    engine::Vec2 _movementPrevious;
+    rx::Scheduler::Ticket _movementReset;
+
+    engine::Vec2 _dynamicAnchor;
+    engine::Vec2 _dynamicPointer;
+};
+
+}  // namespace Tarnwick::Common::Modules::Input

@@ -1,0 +1,35 @@
+#include "modules/ModulesContentTypes.h"
+
+#include "engine/content/ComponentTypes.h"
+#include "engine/content/RecordTypes.h"
+#include "engine/core/Runtime.h"
+#include "engine/services/QualityLevels.h"
+#include "graphics/QualityDependent.h"
+#include "graphics/QualityManager.h"
+#include "input/MInput.h"
+#include "modules/ads/AdsMediationManager.h"
+#include "modules/analytics/SocialController.h"
+#include "modules/networking/NetworkManager.h"
+#include "modules/offlinebonus/OfflineBonusX.h"
+#include "modules/vibrations/VibrationsManager.h"
+
+namespace Tarnwick::Common::Modules {
+
+void RegisterModulesContentTypes(engine::Runtime& runtime) {
+    engine::RecordTypes& records = *runtime.Holder<engine::RecordTypes>();
+    records.Register<Vibrations::VibrationsConfig>();
+    records.Register<OfflineBonus::OfflineBonusConfig>();
+    records.Register<Networking::NetworkConfig>();
+    records.Register<engine::QualityLevels>();
+    engine::ComponentTypes& components = *runtime.Holder<engine::ComponentTypes>();
+    components.Register<Vibrations::VibrationsManager>();
+    components.Register<OfflineBonus::OfflineBonusX>();
+    components.Register<Networking::NetworkManager>();
+    components.Register<Analytics::SocialController>();
+    components.Register<Ads::AdsMediationManager>();
+    components.Register<Input::MInput>();
+    components.Register<Orvel::GameGraphics::QualityManager>();
+    components.Register<Orvel::GameGraphics::QualityDependent>();
+}
+
+}  // namespace Tarnwick::Common::Modules

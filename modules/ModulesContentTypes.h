@@ -1,0 +1,12 @@
+#pragma once
+// Registration of the content types of the service modules, the input manager and the graphics components
+// (records and components), called from app/ and tests.
+namespace engine {
+class Runtime;
+}
+
+namespace Tarnwick::Common::Modules {
+
+void RegisterModulesContentTypes(engine::Runtime& runtime);
+
+}  // namespace Tarnwick::Common::Modules

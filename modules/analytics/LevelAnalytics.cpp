@@ -1,0 +1,57 @@
+#include "modules/analytics/LevelAnalytics.h"
+
+#include <string>
+
+#include "core/OrvelLog.h"
+#include "engine/core/Runtime.h"
+#include "engine/services/DeviceServices.h"
+
+namespace Tarnwick::Common::Modules::Analytics {
+
+namespace {
+struct TrackSettings {
+    bool logToConsole = false;
+};
+
+engine::AnalyticsSink& Sink() {
+    return engine::DeviceServices::Of(engine::Runtime::Current()).Analytics();
+}
+
+void Console(std::string_view text, int shown) {
+    if (LevelAnalytics::Track::LogToConsole())
+        Orvel::Utils::OrvelLog::LogErrorFormat(std::string(LevelAnalytics::Track::kTag) + std::string(text),
+                                               shown);
+}
+}  // namespace
+
+bool LevelAnalytics::Track::LogToConsole() {
+    const auto* settings = engine::Runtime::Current().FindHolder<TrackSettings>();
+    return settings && settings->logToConsole;
+}
+
+void LevelAnalytics::Track::SetLogToConsole(bool value) {
+    if (auto* settings = engine::Runtime::Current().Holder<TrackSettings>())
+        settings->logToConsole = value;
+}
+
+void LevelAnalytics::Track::LevelStart(int level) {
+    Sink().CustomEvent(EventNames::Level_start, "level", level + 1);
+    Console("Level Start {0}", level + 1);
+}
+
+void LevelAnalytics::Track::LevelWin(int level) {
+    Sink().CustomEvent(EventNames::Level_win, "level", level + 1);
+    Console("Level Win {0}", level + 1);
+}
+
+void LevelAnalytics::Track::LevelFail(int level) {
+    Sink().CustomEvent(EventNames::Level_fail, "level", level + 1);
+    Console("Level Fail {0}", level + 1);
+}
+
+void LevelAnalytics::Track::PlayerLevel(int level) {
+    Sink().LevelUp(level + 1);
+    Console("Player level {0}", level + 1);
+}
+
+}  // namespace Tarnwick::Common::Modules::Analytics

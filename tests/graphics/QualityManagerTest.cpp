@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include "core/Modules.h"
+#include "core/OrvelLog.h"
+#include "core/World.h"
+#include "engine/content/Assets.h"
+#include "engine/content/EngineContentTypes.h"
+#include "engine/services/DeviceServices.h"
+#include "engine_services/TempFolder.h"
+#include "graphics/QualityDependent.h"
+#include "graphics/QualityManager.h"
+#include "managers/SettingsStoreHolder.h"
+
+namespace {
+using namespace Orvel::GameGraphics;
+
+struct QualityTest : ::testing::Test {
+    QualityTest() {
+        Orvel::Utils::OrvelLog::SetGateOpen(true);
+        engine::RegisterEngineContentTypes(w.rt);
+        w.rt.Holder<engine::Assets>()->SetRoot(WC_TEST_CONTENT_DIR);
+        store =
+            &w.rt.Holder<Orvel::HyperCasualTemplate::Managers::SettingsStoreHolder>()->Open(folder.Path());
+        services.Quality().SetLevelNames({"Low", "Medium", "High", "Ultra"});
+        services.SetRating(engine::DeviceRating([this] {
+            ++ratings;
+            return score;
+        }));
+    }
+    QualityManager& Make() {
+        auto& manager = w.rt.CreateObject("Quality").AddComponent<QualityManager>();
+        manager._lowMaxScores = 10;
+        manager._mediumMaxScores = 20;
+        manager._highMaxScores = 30;
+        return manager;
+    }
+    coretest::World w;
+    testing_support::TempFolder folder;
+    engine::SettingsStore* store = nullptr;
+    engine::DeviceServices& services = engine::DeviceServices::Of(w.rt);
+    float score = 0;
+    int ratings = 0;
+};
+
+TEST_F(QualityTest, ScoreBandsPickTheLevel) {
+    auto& manager = Make();
+    const std::pair<float, Quality> cases[] = {{0, Quality::Low},
+                                               {10, Quality::Low},
+                                               {10.5f, Quality::Medium},
+                                               {25, Quality::High},
+                                               {35, Quality::Ultra}};
+    for (const auto& [s, expected] : cases) {
+        services.SetRating(engine::DeviceRating([s = s] { return s; }));
+        EXPECT_EQ(manager.GetRecommendedQuality(), expected) << s;
+    }
+}
+
+TEST_F(QualityTest, FirstStartRatesOnceStoresAndAppliesTheLevel) {
+    score = 25;
+    auto& manager = Make();
+    ASSERT_TRUE(Tarnwick::Common::Modules::Modules::All().Resolve<CQM>());
+    manager.InitManager();
+    EXPECT_EQ(manager.GetQuality(), Quality::High);
+    EXPECT_EQ(store->GetInt(QualityManager::QualityFileName, -1), 2);
+    EXPECT_EQ(services.Quality().Level(), 2);
+    EXPECT_EQ(services.Quality().TargetFrameRate(), 60);
+    EXPECT_EQ(services.Quality().VSyncCount(), 0);
+    const auto stored = nlohmann::json::parse(store->GetString(QualityManager::SettingsFileName));
+    EXPECT_EQ(stored["CurrentSettings"]["GeneralAntiAliasing"], 2);
+    manager.InitManager();  // a later start reads the stored level
+    EXPECT_EQ(ratings, 1);
+}
+
+TEST_F(QualityTest, StoredLevelSkipsTheRatingAndDenseScreensDownsample) {
+    store->SetInt(QualityManager::QualityFileName, 1);
+    w.rt.SetScreen(engine::ScreenSettings::Make(1440, 3200, 700));
+    auto& manager = Make();
+    manager.InitManager();
+    EXPECT_EQ(manager.GetQuality(), Quality::Medium);
+    EXPECT_EQ(ratings, 0);
+    const auto stored = nlohmann::json::parse(store->GetString(QualityManager::SettingsFileName));
+    EXPECT_EQ(stored["SettingLevels"]["Medium"]["GeneralDownsample"], 1);
+}
+
+TEST_F(QualityTest, QualityDependentFollowsSetQuality) {
+    store->SetInt(QualityManager::QualityFileName, 1);
+    auto& manager = Make();
+    manager.InitManager();
+    auto& heavy = w.rt.CreateObject("Heavy");
+    auto& dependent = w.rt.CreateObject("Dependent").AddComponent<QualityDependent>();
+    dependent._heavyObjects.push_back(engine::Handle<engine::SceneObject>(&heavy));
+    w.rt.Step(1);
+    EXPECT_FALSE(heavy.ActiveSelf());
+    manager.SetQuality(Quality::High);
+    EXPECT_TRUE(heavy.ActiveSelf());
+}
+
+TEST(GraphicsSettingsParse, BadValuesNameTheResourceAndMember) {
+    EXPECT_THROW(
+        {
+            try {
+                GraphicsSettings::Parse(R"({"SettingLevels":{"Low":{"GeneralTargetFps":45}}})",
+                                        "text/g.json");
+            } catch (const GraphicsSettingsError& e) {
+                EXPECT_STREQ(
+                    e.what(),
+                    "text/g.json: SettingLevels.Low.GeneralTargetFps: expected one of 30, 60, got 45");
+                throw;
+            }
+        },
+        GraphicsSettingsError);
+    GraphicsSettings s = GraphicsSettings::Parse(R"({"SettingLevels":{}})", "x");
+    s.SetQualityLevel("High");
+    ASSERT_NE(s.CurrentSettings(), nullptr);
+    EXPECT_EQ(*s.CurrentSettings(), GraphicsSettings::Data{});
+}
+
+}  // namespace

@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include "core/Modules.h"
+#include "core/World.h"
+#include "input/MInput.h"
+
+namespace {
+using namespace Tarnwick::Common::Modules;
+using Input::CInput;
+using Input::MInput;
+
+struct InputTest : ::testing::Test {
+    InputTest() {
+        w.rt.SetScreen(
+            engine::ScreenSettings::Make(1920, 1080, 160, engine::ScreenOrientation::LandscapeLeft));
+        input = &w.rt.CreateObject("Input").AddComponent<MInput>();
+        contract = Modules::All().Resolve<CInput>();
+        bag += contract->OnSwipeRight.Subscribe([this] { ++rights; });
+        bag += contract->OnSwipeLeft.Subscribe([this] { ++lefts; });
+    }
+    // A drag from x0 to x1 in steps of `step` pixels, one event per frame.
+    void DragX(float x0, float x1, float step) {
+        const float dir = x1 > x0 ? 1.f : -1.f;
+        for (float x = x0 + dir * step; dir * (x1 - x) >= 0; x += dir * step) {
+            input->OnDrag({x, 500}, {dir * step, 0});
+            w.rt.Step(1);
+        }
+    }
+    coretest::World w;
+    MInput* input = nullptr;
+    std::shared_ptr<CInput> contract;
+    rx::SubscriptionBag bag;
+    int rights = 0, lefts = 0;
+};
+
+TEST_F(InputTest, FirstSwipeNeedsThirtyPercentOfTheWidthAndLaterOnesFortyFive) {
+    input->OnPointerDown({100, 500});
+    // 24 px per frame: fast enough that the no-movement watch never restarts the run.
+    DragX(100, 652, 24);
+    EXPECT_EQ(rights, 0);
+    DragX(652, 676, 24);  // 576 px: 30 % of 1920
+    EXPECT_EQ(rights, 1);
+    DragX(676, 1516, 24);
+    EXPECT_EQ(rights, 1);
+    DragX(1516, 1540, 24);  // another 864 px: 45 %
+    EXPECT_EQ(rights, 2);
+}
+
+TEST_F(InputTest, APointerRestingWithinTheResetDistanceRestartsTheRun) {
+    input->OnPointerDown({100, 500});
+    DragX(100, 508, 24);            // 408 px of the 576 needed
+    for (int i = 0; i < 40; ++i) {  // rests (small moves) for 0.66 s: the run restarts where it is
+        input->OnDrag({508.f + static_cast<float>(i % 2), 500}, {i % 2 ? 1.f : -1.f, 0});
+        w.rt.Step(1);
+    }
+    DragX(508, 508 + 240, 24);  // would complete the first run's 576 px
+    EXPECT_EQ(rights, 0);
+}
+
+TEST_F(InputTest, TurningRestartsTheRunAtTheTurningPoint) {
+    input->OnPointerDown({1000, 500});
+    DragX(1000, 1400, 50);
+    DragX(1400, 1400 - 576, 24);  // back by 30 % from the turning point
+    EXPECT_EQ(rights, 0);
+    EXPECT_EQ(lefts, 1);
+}
+
+TEST_F(InputTest, TapsHalvesAndTimedTaps) {
+    int left = 0, right = 0, timed = 0;
+    bag += contract->OnLeftTap.Subscribe([&] { ++left; });
+    bag += contract->OnRightTap.Subscribe([&] { ++right; });
+    bag += contract->OnTimedTap.Subscribe([&] { ++timed; });
+    input->OnPointerDown({960, 10});  // exactly half the width: left
+    w.rt.Step(15);                    // 0.25 s
+    input->OnPointerUp({990, 10});    // 30 px away: timed
+    input->OnPointerDown({961, 10});
+    w.rt.Step(21);  // 0.35 s
+    input->OnPointerUp({961, 10});
+    EXPECT_EQ(left, 1);
+    EXPECT_EQ(right, 1);
+    EXPECT_EQ(timed, 1);
+}
+
+TEST_F(InputTest, PointerMovementReadsZeroTenMillisecondsAfterTheLastDrag) {
+    w.rt.SetFrameDelta(0.004);
+    input->OnPointerDown({100, 100});
+    input->OnDrag({130, 100}, {30, 0});
+    EXPECT_EQ(contract->CurrentPointerMovement.Value(), engine::Vec2(30, 0));
+    w.rt.Step(2);  // 8 ms
+    EXPECT_EQ(contract->CurrentPointerMovement.Value(), engine::Vec2(30, 0));
+    input->OnDrag({140, 100}, {10, 0});  // restarts the 10 ms
+    w.rt.Step(2);
+    EXPECT_EQ(contract->CurrentPointerMovement.Value(), engine::Vec2(10, 0));
+    w.rt.Step(2);
+    EXPECT_EQ(contract->CurrentPointerMovement.Value(), engine::Vec2(0, 0));
+}
+
+TEST_F(InputTest, HoldCarriesGameTimeAffectedByTheTimeScale) {
+    float held = -1;
+    bag += contract->OnHoldReleased.Subscribe([&](float s) { held = s; });
+    input->OnPointerDown({0, 0});
+    EXPECT_TRUE(contract->IsPressed.Value());
+    w.rt.Time().SetTimeScale(0.5);
+    w.rt.Step(60);
+    input->OnPointerUp({0, 0});
+    EXPECT_NEAR(held, 0.5f, 1e-4);
+    EXPECT_FALSE(contract->IsPressed.Value());
+}
+
+TEST(InputScaling, JoystickDistancesScaleWithScreenArea) {
+    coretest::World small;
+    small.rt.SetScreen(
+        engine::ScreenSettings::Make(1280, 720, 160, engine::ScreenOrientation::LandscapeLeft));
+    auto& scaled = small.rt.CreateObject("Input").AddComponent<MInput>();
+    EXPECT_NEAR(scaled._sJoystickMinInputDistanceFromAnchor, 10.f * 1280 * 720 / (1920.f * 1080), 1e-4);
+}
+
+}  // namespace
