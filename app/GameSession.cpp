@@ -4,10 +4,12 @@
 
 #include "app/Registration.h"
 #include "app/Validate.h"
+#include "core/OrvelLog.h"
 #include "engine/backends/headless/HeadlessRuntime.h"
 #include "engine/backends/sdl/WindowRun.h"
 #include "engine/content/Assets.h"
 #include "engine/content/SceneLoading.h"
+#include "engine/physics/PhysicsContentTypes.h"
 #include "engine/services/ProfileFolder.h"
 #include "engine/store/SettingsStore.h"
 
@@ -41,6 +43,9 @@ void InstallGame(engine::Runtime& runtime, const Options& options, const GamePat
         runtime.Random().Seed(*options.seed);
     RegisterAllTypes(runtime);
     runtime.Holder<engine::Assets>()->SetRoot(paths.contentDir);
+    engine::ApplyAuthoredPhysicsLayers(runtime);
+    // The logging facade's start-up (it silences the engine's own log output, as shipped).
+    Orvel::Utils::RegisterOrvelLog(runtime);
     auto& scenes = engine::SceneLoading::Of(runtime);
     if (!scenes.BuildList().empty())
         scenes.LoadSceneAsync(0);

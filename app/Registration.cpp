@@ -2,8 +2,10 @@
 
 #include "engine/audio/AudioContentTypes.h"
 #include "engine/content/EngineContentTypes.h"
+#include "engine/physics/PhysicsContentTypes.h"
 #include "engine/pool/PoolContentTypes.h"
 #include "engine/render/RenderContentTypes.h"
+#include "modules/ModulesContentTypes.h"
 
 namespace app {
 
@@ -12,6 +14,8 @@ void RegisterAllTypes(engine::Runtime& runtime) {
     engine::render::RegisterRenderContentTypes(runtime);
     engine::audio::RegisterAudioContentTypes(runtime);
     engine::RegisterPoolContentTypes(runtime);
+    engine::RegisterPhysicsContentTypes(runtime);
+    Tarnwick::Common::Modules::RegisterModulesContentTypes(runtime);
 }
 
 }  // namespace app

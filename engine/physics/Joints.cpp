@@ -1,5 +1,7 @@
 #include "engine/physics/Joints.h"
 
+#include "engine/content/ObjectReference.h"
+
 #include <algorithm>
 
 #include "engine/core/Runtime.h"
@@ -19,9 +21,11 @@ void JointLimits::DescribeFields(FieldTable<JointLimits>& f) {
     f.Field("min", &JointLimits::min).Field("max", &JointLimits::max);
 }
 
-// `connectedBody` is a component reference: the content loader's reference codec adds it to the table.
+// `connectedBody` is authored as the path of the connected body's object in the same file (none: the world).
 void Joint::DescribeFields(FieldTable<Joint>& f) {
-    f.Field("anchor", &Joint::anchor).Field("enableCollision", &Joint::enableCollision);
+    f.Field("anchor", &Joint::anchor)
+        .Field("connectedBody", &Joint::connectedBody)
+        .Field("enableCollision", &Joint::enableCollision);
 }
 
 PhysicsWorld* Joint::World() const {
