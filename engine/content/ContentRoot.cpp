@@ -57,6 +57,13 @@ ContentRoot::ContentRoot(const fs::path& dir) {
     if (ec || !fs::is_directory(_dir)) {
         throw std::runtime_error("content root " + dir.string() + " is not a readable folder");
     }
+    _label = dir.generic_string();
+    while (_label.size() > 1 && _label.back() == '/')
+        _label.pop_back();
+}
+
+std::string ContentRoot::DisplayPath(std::string_view assetPath) const {
+    return _label + "/" + std::string(assetPath);
 }
 
 ContentRoot::Resolved ContentRoot::Resolve(std::string_view assetPath) const {

@@ -24,6 +24,9 @@ public:
     explicit ContentRoot(const std::filesystem::path& dir);
 
     const std::filesystem::path& Dir() const { return _dir; }
+    // How messages name a file of this root: the folder as it was given, then the asset path
+    // ("content/levels/level03.json").
+    std::string DisplayPath(std::string_view assetPath) const;
 
     // The real file for an asset path, or the reason it is refused or missing.
     struct Resolved {
@@ -44,6 +47,7 @@ public:
 
 private:
     std::filesystem::path _dir;
+    std::string _label;
 };
 
 }  // namespace engine

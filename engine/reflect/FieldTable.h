@@ -124,11 +124,9 @@ struct FieldCodec<R> {
             ctx.Expected(kTypeName, j);
             return false;
         }
-        R value = out;
-        if (!FieldsOf<R>().ReadObject(&value, j, ctx))
-            return false;
-        out = std::move(value);
-        return true;
+        // Read in place: reference fields inside the record register where to write their target once the
+        // whole file exists, so the record must not move. A file with errors is discarded as a whole.
+        return FieldsOf<R>().ReadObject(&out, j, ctx);
     }
     static nlohmann::json Write(const R& v) { return FieldsOf<R>().WriteObject(&v); }
     static void Copy(R& d, const R& s, CopyContext& ctx) { FieldsOf<R>().CopyObject(&d, &s, ctx); }

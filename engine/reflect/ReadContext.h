@@ -28,8 +28,9 @@ std::string DescribeJson(const nlohmann::json& value);
 
 class ReadContext {
 public:
-    ReadContext(std::string file, ContentErrors& errors, void* loader = nullptr)
-        : _file(std::move(file)), _errors(&errors), _loader(loader) {}
+    // `basePath` is the JSON pointer of the value being read when it is not the file's root.
+    ReadContext(std::string file, ContentErrors& errors, void* loader = nullptr, std::string basePath = {})
+        : _file(std::move(file)), _path(std::move(basePath)), _errors(&errors), _loader(loader) {}
 
     // Enters a member or an element; leaves it when the returned guard goes out of scope.
     class Scope {

@@ -1,0 +1,24 @@
+#include "engine/content/TextAsset.h"
+
+#include "engine/content/JsonFile.h"
+#include "engine/core/Runtime.h"
+
+namespace engine {
+
+LoadedAsset LoadTextAsset(AssetLoad& load) {
+    auto text = load.ReadText();
+    if (!text)
+        return {};
+    const std::string& p = load.AssetPath();
+    if (p.size() >= 5 && p.compare(p.size() - 5, 5, ".json") == 0 &&
+        !ParseContentJson(*text, load.File(), load.Errors()))
+        return {};
+    return LoadedAsset::Of<TextAsset>(std::make_shared<const TextAsset>(TextAsset{p, std::move(*text)}),
+                                      "text");
+}
+
+const TextAsset& LoadText(Runtime& runtime, std::string_view assetPath) {
+    return *runtime.Holder<Assets>()->Load<TextAsset>(assetPath);
+}
+
+}  // namespace engine
