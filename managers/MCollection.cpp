@@ -57,7 +57,7 @@ void MCollection::InitSkins() {
             auto item = std::make_shared<CollectionItem>();
             item->Id = id;
             item->Preview = skin.preview;
-            item->Weight = skin.weight;
+            item->weight = skin.weight;
             item->IsUnlocked = flags[static_cast<std::size_t>(id)].IsUnlocked;
             page->Add(std::move(item));
             ++id;
@@ -98,26 +98,28 @@ void MCollection::BuyRandomSkinItem(int pageNum) {
     // charge for nothing.
     std::int64_t total = 0;
     for (const auto& item : locked) {
-        if (item->Weight < 0)
+        if (item->Weight() < 0)
             throw std::invalid_argument("[MCollection] skin " + std::to_string(item->Id) +
-                                        " has the negative weight " + std::to_string(item->Weight));
-        total += item->Weight;
+                                        " has the negative weight " + std::to_string(item->Weight()));
+        total += item->Weight();
     }
     if (total <= 0 || total > INT32_MAX)
         throw std::invalid_argument("[MCollection] the locked skins of page " + std::to_string(pageNum) +
                                     " have the total weight " + std::to_string(total) +
                                     "; every skin needs a positive weight");
     _data->Money.Set(_data->Money.Value() - price);
-    // Weighted pick: r uniform in [0, total); walk the items subtracting weights; take the one where r
-    // turns negative.
-    auto r = static_cast<std::int64_t>(GetRuntime().Random().Range(0, static_cast<std::int32_t>(total)));
-    CCollection::ItemPtr picked = locked.back();
+    // The weighted pick over the runtime's seeded generator.
+    std::vector<CollectionItem*> candidates;
+    candidates.reserve(locked.size());
+    for (const auto& item : locked)
+        candidates.push_back(item.get());
+    const std::int32_t draw = GetRuntime().Random().Range(0, static_cast<std::int32_t>(total));
+    CollectionItem* chosen =
+        Tarnwick::Common::Extensions::WeightExtension::GetRandomWeightWith(candidates, draw);
+    CCollection::ItemPtr picked;
     for (const auto& item : locked) {
-        r -= item->Weight;
-        if (r < 0) {
+        if (item.get() == chosen)
             picked = item;
-            break;
-        }
     }
     picked->IsUnlocked = true;
     _contract->OnItemUnlocked.Execute(picked);
