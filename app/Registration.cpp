@@ -5,6 +5,7 @@
 #include "engine/physics/PhysicsContentTypes.h"
 #include "engine/pool/PoolContentTypes.h"
 #include "engine/render/RenderContentTypes.h"
+#include "managers/ManagersContentTypes.h"
 #include "modules/ModulesContentTypes.h"
 
 namespace app {
@@ -16,6 +17,7 @@ void RegisterAllTypes(engine::Runtime& runtime) {
     engine::RegisterPoolContentTypes(runtime);
     engine::RegisterPhysicsContentTypes(runtime);
     Tarnwick::Common::Modules::RegisterModulesContentTypes(runtime);
+    Orvel::HyperCasualTemplate::Managers::RegisterManagersContentTypes(runtime);
 }
 
 }  // namespace app
