@@ -1,0 +1,11 @@
+#pragma once
+// The dotted full name ("Orvel.HyperCasualTemplate.Managers.CData") of an object's run-time type, for
+// messages about objects known only through a base class (TypeNameOf<T>() covers static types).
+#include <string>
+#include <typeinfo>
+
+namespace Orvel::Common {
+
+std::string DottedName(const std::type_info& type);
+
+}  // namespace Orvel::Common
