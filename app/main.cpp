@@ -1,10 +1,12 @@
 // The wobblecrash executable: parses the command line and starts the chosen mode.
 #include <cstdio>
 #include <filesystem>
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/Validate.h"
 #include "engine/backends/sdl/Demo.h"
 
 int main(int argc, char** argv) {
@@ -17,6 +19,12 @@ int main(int argc, char** argv) {
     if (parsed.options.mode == app::Mode::Help) {
         std::fputs(app::UsageText(), stdout);
         return 0;
+    }
+    if (parsed.options.mode == app::Mode::Validate) {
+        const std::filesystem::path dir = parsed.options.validateDir
+                                              ? std::filesystem::path(*parsed.options.validateDir)
+                                              : app::DefaultContentDir();
+        return app::RunValidate(dir, std::cout, std::cerr);
     }
     const app::Options& o = parsed.options;
     if (o.mode == app::Mode::Window && o.demo) {

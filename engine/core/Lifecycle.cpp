@@ -46,9 +46,17 @@ void Runtime::Awaken(Component& c) {
 }
 
 void Runtime::ActivateSubtree(SceneObject& root) {
+    SceneObject* roots[] = {&root};
+    ActivateSubtrees(roots);
+}
+
+void Runtime::ActivateSubtrees(std::span<SceneObject* const> roots) {
     ScratchLease lease(_scratch, _scratchDepth);
     auto& list = lease.List();
-    CollectSubtree(root, list);
+    for (SceneObject* root : roots) {
+        if (root->ActiveInHierarchy())
+            CollectSubtree(*root, list);
+    }
     // All creation steps first (in scene order), then the enable steps, each checking the state at its turn.
     for (const auto& h : list) {
         if (Component* c = h.Get(); c && !c->_awoken && c->_object->ActiveInHierarchy())

@@ -167,6 +167,8 @@ private:
     // --- lifecycle (Lifecycle.cpp) ----------------------------------------------------------------------
     std::uint64_t NextSequence() { return ++_sequence; }
     void ActivateSubtree(SceneObject& root);
+    // The same for several roots at once (those active in the hierarchy), as one two-pass activation.
+    void ActivateSubtrees(std::span<SceneObject* const> roots);
     void RefreshSubtree(SceneObject& root);
     // Runs the enable or disable step the component now needs, if any.
     void SyncComponent(Component& c);

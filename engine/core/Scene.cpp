@@ -29,6 +29,22 @@ SceneObject& Scene::AddRoot(std::unique_ptr<SceneObject> root) {
     return ref;
 }
 
+void Scene::AddRoots(std::vector<std::unique_ptr<SceneObject>> roots) {
+    for (const auto& root : roots) {
+        if (!root || root->_parent || root->_scene || &root->GetRuntime() != _runtime)
+            throw std::invalid_argument(
+                "AddRoots: a tree is missing, attached or of another runtime (scene \"" + _name + "\")");
+    }
+    std::vector<SceneObject*> added;
+    for (auto& root : roots) {
+        SceneObject& ref = *root;
+        InsertRoot(std::move(root), _roots.size());
+        ref.GetTransform().OnParentChanged();
+        added.push_back(&ref);
+    }
+    _runtime->ActivateSubtrees(added);
+}
+
 void Scene::InsertRoot(std::unique_ptr<SceneObject> root, std::size_t index) {
     root->_parent = nullptr;
     root->_scene = this;

@@ -28,6 +28,9 @@ public:
 
     // Takes a dormant (or detached) tree as the last root; activates it when its root is active.
     SceneObject& AddRoot(std::unique_ptr<SceneObject> root);
+    // Takes several trees as the last roots and activates them as one: the creation steps of every new
+    // component of all of them first (in order), then the enable steps (how a loaded scene comes alive).
+    void AddRoots(std::vector<std::unique_ptr<SceneObject>> roots);
     // The first root (then its descendants, by "/"-path) with that name, or null.
     SceneObject* Find(std::string_view path) const;
 

@@ -1,0 +1,48 @@
+#include "engine/content/ContentValidation.h"
+
+#include <algorithm>
+
+#include "engine/content/Assets.h"
+#include "engine/content/SceneLoading.h"
+#include "engine/core/Runtime.h"
+
+namespace engine {
+
+ValidationResult ValidateContent(Runtime& runtime, ContentErrors& errors) {
+    Assets& assets = *runtime.Holder<Assets>();
+    const ContentRoot& root = assets.Root();
+    ValidationResult result;
+    for (const std::string& path : root.List("", {})) {
+        if (path.find('/') == std::string::npos)
+            continue;
+        const ContentKind kind = ContentKindOf(path);
+        if (kind == ContentKind::Unknown) {
+            errors.Add(root.DisplayPath(path) +
+                       ": not in a content folder (scenes, templates, levels, records, "
+                       "materials, sprites, sounds, text, physics)");
+            ++result.checked;
+            continue;
+        }
+        if (kind == ContentKind::Scene) {
+            if (path == "scenes/index.json")
+                ReadSceneIndex(runtime, errors);
+            else
+                CheckSceneFile(runtime, path, errors);
+            ++result.checked;
+            continue;
+        }
+        if (!assets.HasLoader(kind)) {
+            ++result.skipped;
+            const std::string name = ContentKindName(kind);
+            if (std::find(result.skippedKinds.begin(), result.skippedKinds.end(), name) ==
+                result.skippedKinds.end())
+                result.skippedKinds.push_back(name);
+            continue;
+        }
+        assets.LoadAny(path, errors);
+        ++result.checked;
+    }
+    return result;
+}
+
+}  // namespace engine
