@@ -2,59 +2,97 @@
 
 #include <algorithm>
 
+#include "engine/audio/AudioModule.h"
+#include "engine/core/Runtime.h"
+
 namespace engine::audio {
 
-AudioSource::~AudioSource() {
+AudioEmitter* AudioSource::Emitter() {
+    if (!emitter_) {
+        AudioModule* module = AudioModule::Of(GetRuntime());
+        if (!module) {
+            if (!warnedNoModule_) {
+                warnedNoModule_ = true;
+                GetRuntime().Log().Warning("AudioSource on '" + std::string(GetObject().Name()) +
+                                           "' has no audio module to play through; it stays silent");
+            }
+            return nullptr;
+        }
+        emitter_ = std::make_unique<AudioEmitter>(module->Backend());
+        emitter_->SetClip(clip_.Shared());
+        emitter_->SetVolume(volume_);
+        emitter_->SetLoop(loop_);
+        emitter_->SetMute(mute_);
+    }
+    return emitter_.get();
+}
+
+void AudioSource::OnEnabled() {
+    if (playOnAwake_ && clip_) {
+        Play();
+    }
+}
+
+void AudioSource::OnDisabled() {
     Stop();
+}
+
+void AudioSource::SetClip(std::shared_ptr<const AudioClip> clip) {
+    clip_ = AssetRef<AudioClip>("", std::move(clip));
+    if (emitter_) {
+        emitter_->SetClip(clip_.Shared());
+    }
 }
 
 void AudioSource::SetVolume(float volume) {
     volume_ = std::clamp(volume, 0.f, 1.f);
-    ApplyVolumes();
+    if (emitter_) {
+        emitter_->SetVolume(volume_);
+    }
+}
+
+void AudioSource::SetLoop(bool loop) {
+    loop_ = loop;
+    if (emitter_) {
+        emitter_->SetLoop(loop_);
+    }
 }
 
 void AudioSource::SetMute(bool mute) {
     mute_ = mute;
-    ApplyVolumes();
-}
-
-void AudioSource::ApplyVolumes() {
-    if (main_ != 0) {
-        backend_->SetVolume(main_, Effective(1));
-    }
-    for (const OneShot& s : oneShots_) {
-        backend_->SetVolume(s.voice, Effective(s.scale));
+    if (emitter_) {
+        emitter_->SetMute(mute_);
     }
 }
 
 void AudioSource::Play() {
-    if (main_ != 0) {
-        backend_->Stop(main_);
+    if (AudioEmitter* e = Emitter()) {
+        e->Play();
     }
-    main_ = backend_->Play(clip_, Effective(1), loop_);
 }
 
 void AudioSource::Stop() {
-    if (main_ != 0) {
-        backend_->Stop(main_);
-        main_ = 0;
+    if (emitter_) {
+        emitter_->Stop();
     }
-    for (const OneShot& s : oneShots_) {
-        backend_->Stop(s.voice);
-    }
-    oneShots_.clear();
 }
 
 bool AudioSource::IsPlaying() const {
-    return main_ != 0 && backend_->IsPlaying(main_);
+    return emitter_ && emitter_->IsPlaying();
 }
 
 void AudioSource::PlayOneShot(const std::shared_ptr<const AudioClip>& clip, float volumeScale) {
-    std::erase_if(oneShots_, [&](const OneShot& s) { return !backend_->IsPlaying(s.voice); });
-    volumeScale = std::max(volumeScale, 0.f);
-    if (const VoiceId voice = backend_->Play(clip, Effective(volumeScale), false); voice != 0) {
-        oneShots_.push_back({voice, volumeScale});
+    if (AudioEmitter* e = Emitter()) {
+        e->PlayOneShot(clip, volumeScale);
     }
+}
+
+void AudioSource::DescribeFields(FieldTable<AudioSource>& f) {
+    f.Field("clip", &AudioSource::clip_)
+        .Field("volume", &AudioSource::volume_)
+        .Field("loop", &AudioSource::loop_)
+        .Field("mute", &AudioSource::mute_)
+        .Field("playOnAwake", &AudioSource::playOnAwake_);
 }
 
 }  // namespace engine::audio

@@ -1,51 +1,55 @@
 #pragma once
-// A sound emitter: a clip with volume, loop and mute, played from the start by Play(), plus any number of
-// overlapping one-shots, each at the source volume times its own scale. Changing the volume or mute applies
-// to everything the source is playing; muting keeps voices running silently (they end on time). Stop()
-// ends the clip and the one-shots. The backend must outlive the source; destroying a source stops its voices.
+// A sound-emitting component: a clip with volume, loop and mute, played from its start by Play() (and by
+// enabling the component when `playOnAwake` is set), plus overlapping one-shots at the source volume times
+// their own scale (see AudioEmitter). It plays through the runtime's AudioModule; without one it stays
+// silent and says so once in the log. Disabling the component stops what it plays; destroying it too.
 #include <memory>
-#include <vector>
+#include <optional>
 
-#include "engine/audio/AudioBackend.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioEmitter.h"
+#include "engine/content/AssetRef.h"
+#include "engine/core/Component.h"
+#include "engine/reflect/FieldTable.h"
 
 namespace engine::audio {
 
-class AudioSource {
-public:
-    explicit AudioSource(AudioBackend& backend) : backend_(&backend) {}
-    ~AudioSource();
-    AudioSource(const AudioSource&) = delete;
-    AudioSource& operator=(const AudioSource&) = delete;
+class AudioSource : public Component {
+    ENGINE_TYPE(AudioSource, Component)
 
-    void SetClip(std::shared_ptr<const AudioClip> clip) { clip_ = std::move(clip); }
-    const std::shared_ptr<const AudioClip>& Clip() const { return clip_; }
-    void SetVolume(float volume);
+public:
+    void OnEnabled() override;
+    void OnDisabled() override;
+
+    const std::shared_ptr<const AudioClip>& Clip() const { return clip_.Shared(); }
+    void SetClip(std::shared_ptr<const AudioClip> clip);
     float Volume() const { return volume_; }
-    void SetLoop(bool loop) { loop_ = loop; }  // takes effect at the next Play()
+    void SetVolume(float volume);
     bool Loop() const { return loop_; }
-    void SetMute(bool mute);
+    void SetLoop(bool loop);
     bool Mute() const { return mute_; }
+    void SetMute(bool mute);
+    bool PlayOnAwake() const { return playOnAwake_; }
+    void SetPlayOnAwake(bool on) { playOnAwake_ = on; }
 
     void Play();
     void Stop();
-    bool IsPlaying() const;  // the clip started by Play(), not the one-shots
+    bool IsPlaying() const;
     void PlayOneShot(const std::shared_ptr<const AudioClip>& clip, float volumeScale = 1);
 
-private:
-    struct OneShot {
-        VoiceId voice;
-        float scale;
-    };
-    float Effective(float scale) const { return mute_ ? 0.f : volume_ * scale; }
-    void ApplyVolumes();
+    static void DescribeFields(FieldTable<AudioSource>& f);
 
-    AudioBackend* backend_;
-    std::shared_ptr<const AudioClip> clip_;
+private:
+    // The emitter over the module's backend, made on first use; null without an audio module.
+    AudioEmitter* Emitter();
+
+    AssetRef<AudioClip> clip_;
     float volume_ = 1;
     bool loop_ = false;
     bool mute_ = false;
-    VoiceId main_ = 0;
-    std::vector<OneShot> oneShots_;
+    bool playOnAwake_ = true;
+    std::unique_ptr<AudioEmitter> emitter_;
+    bool warnedNoModule_ = false;
 };
 
 }  // namespace engine::audio

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioEmitter.h"
 #include "engine/audio/SilentAudioBackend.h"
 
 namespace {
@@ -20,7 +20,7 @@ std::shared_ptr<const AudioClip> Clip(const char* name, double seconds) {
 
 TEST(SilentAudio, OneShotsOverlapEachAtItsOwnVolume) {
     SilentAudioBackend backend;
-    AudioSource source(backend);
+    AudioEmitter source(backend);
     source.SetVolume(0.5f);
     const auto pop = Clip("pop", 0.5);
     source.PlayOneShot(pop, 1);
@@ -41,7 +41,7 @@ TEST(SilentAudio, OneShotsOverlapEachAtItsOwnVolume) {
 
 TEST(SilentAudio, PlayRestartsLoopsAndStopEndsEverything) {
     SilentAudioBackend backend;
-    AudioSource music(backend);
+    AudioEmitter music(backend);
     music.SetClip(Clip("music", 1));
     music.SetLoop(true);
     music.Play();
@@ -54,7 +54,7 @@ TEST(SilentAudio, PlayRestartsLoopsAndStopEndsEverything) {
     EXPECT_FALSE(music.IsPlaying());
     EXPECT_EQ(backend.PlayingCount(), 0u);
 
-    AudioSource once(backend);
+    AudioEmitter once(backend);
     once.SetClip(Clip("win", 0.2));
     once.Play();
     EXPECT_TRUE(once.IsPlaying());
@@ -68,7 +68,7 @@ TEST(SilentAudio, PlayRestartsLoopsAndStopEndsEverything) {
 TEST(SilentAudio, MuteAndVolumeReachPlayingVoices) {
     SilentAudioBackend backend;
     {
-        AudioSource s(backend);
+        AudioEmitter s(backend);
         s.SetClip(Clip("music", 10));
         s.Play();
         s.PlayOneShot(Clip("pop", 10), 0.5f);

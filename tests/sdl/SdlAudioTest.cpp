@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioEmitter.h"
 #include "engine/backends/sdl/SdlAudioBackend.h"
 
 namespace {
@@ -22,7 +22,7 @@ TEST(SdlAudio, PlaysOverlappingOneShotsAndStops) {
     clip->name = "tone";
     clip->sampleRate = 22050;  // converted to the device rate on first play
     clip->samples.assign(22050 * 5, 1000);
-    audio::AudioSource source(*backend);
+    audio::AudioEmitter source(*backend);
     source.SetClip(clip);
     source.SetLoop(true);
     source.Play();

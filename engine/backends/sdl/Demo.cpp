@@ -6,7 +6,7 @@
 #include <fstream>
 #include <memory>
 
-#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioEmitter.h"
 #include "engine/backends/sdl/DemoScene.h"
 #include "engine/backends/sdl/FramePacer.h"
 #include "engine/backends/sdl/GlRenderer.h"
@@ -68,8 +68,8 @@ int RunDemo(const DemoOptions& options) {
         render::RenderFrame frame;
         FramePacer pacer(options.targetFrameRate);
         {
-            audio::AudioSource music(*audioBackend);
-            audio::AudioSource effects(*audioBackend);
+            audio::AudioEmitter music(*audioBackend);
+            audio::AudioEmitter effects(*audioBackend);
             music.SetClip(LoadSound(contentDir, "music"));
             music.SetLoop(true);
             music.SetVolume(0.4f);

@@ -142,6 +142,7 @@ GlRenderer::~GlRenderer() {
     glDeleteTextures(1, &white_);
     glDeleteTextures(1, &dot_);
     glDeleteVertexArrays(1, &uiVao_);
+    glDeleteVertexArrays(1, &emptyVao_);
     glDeleteVertexArrays(1, &particleVao_);
     glDeleteBuffers(1, &uiVbo_);
     glDeleteBuffers(1, &particleVbo_);
@@ -577,6 +578,50 @@ render::Image GlRenderer::ReadTarget(render::TextureHandle target, const render:
     glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return image;
+}
+
+int GlRenderer::WarmUp(const render::ShaderVariantCollection& collection) {
+    if (emptyVao_ == 0) {
+        glGenVertexArrays(1, &emptyVao_);
+    }
+    glBindVertexArray(emptyVao_);
+    int warmed = 0;
+    for (const render::ShaderVariant& variant : collection.variants) {
+        const render::ShaderInfo* shader = render::FindShader(variant.shader);
+        if (shader == nullptr) {
+            continue;
+        }
+        const bool twoTone =
+            std::find(variant.keywords.begin(), variant.keywords.end(), "TWO_TONE") != variant.keywords.end();
+        switch (shader->kind) {
+            case ShaderKind::ParticlesAdditive:
+            case ShaderKind::ParticlesAlpha:
+                glUseProgram(particleProgram_);
+                glEnable(GL_BLEND);
+                glBlendFunc(GL_SRC_ALPHA,
+                            shader->kind == ShaderKind::ParticlesAdditive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+                break;
+            case ShaderKind::UiDefault:
+            case ShaderKind::UiDesaturate:
+                glUseProgram(uiProgram_);
+                glEnable(GL_BLEND);
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+                break;
+            default: {
+                const MeshProgram& p = meshPrograms_[MeshProgramIndex(shader->kind)];
+                glUseProgram(p.program);
+                glUniform1f(p.twoTone, twoTone ? 1.f : 0.f);
+                glDisable(GL_BLEND);
+                break;
+            }
+        }
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++warmed;
+    }
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+    glUseProgram(0);
+    return warmed;
 }
 
 void GlRenderer::SaveScreenshot(const std::string& path) const {

@@ -12,6 +12,7 @@
 
 #include "engine/render/Image.h"
 #include "engine/render/RenderAssets.h"
+#include "engine/render/RenderBackend.h"
 #include "engine/render/RenderFrame.h"
 
 namespace engine::sdl {
@@ -43,6 +44,11 @@ public:
     void SaveScreenshot(const std::string& path) const;
 
     const RenderStats& Stats() const { return stats_; }
+
+    // Draws every variant of the collection once, off screen and with nothing visible (a degenerate triangle
+    // through that variant's program and state), so drivers that compile lazily (Mesa does) do it now.
+    // Returns the number of variants drawn; unknown shader names are skipped.
+    int WarmUp(const render::ShaderVariantCollection& collection);
 
 private:
     struct GpuMesh {
@@ -89,6 +95,7 @@ private:
     GLuint uiVao_ = 0, uiVbo_ = 0, quadIbo_ = 0, particleVao_ = 0, particleVbo_ = 0;
     size_t quadIndexCapacity_ = 0;
     GLuint white_ = 0, dot_ = 0;
+    GLuint emptyVao_ = 0;  // warm-up draws: no attributes, every vertex at the default (0, 0, 0, 1)
 
     std::unordered_map<uint32_t, GpuMesh> meshes_;
     std::unordered_map<uint32_t, GpuTexture> textures_;

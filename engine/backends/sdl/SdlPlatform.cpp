@@ -1,0 +1,164 @@
+#include "engine/backends/sdl/SdlPlatform.h"
+
+#include <chrono>
+#include <ctime>
+
+#include "engine/backends/sdl/GlRenderer.h"
+#include "engine/core/Runtime.h"
+#include "engine/services/ProfileFolder.h"
+
+namespace engine::sdl {
+namespace {
+
+engine::Key ToEngineKey(const PlatformEvent& e) {
+    using K = engine::Key;
+    switch (e.key) {
+        case Key::Back:
+            return K::Escape;
+        case Key::Enter:
+            return K::Return;
+        case Key::Space:
+            return K::Space;
+        case Key::Backspace:
+            return K::Backspace;
+        case Key::Tab:
+            return K::Tab;
+        case Key::Left:
+            return K::Left;
+        case Key::Right:
+            return K::Right;
+        case Key::Up:
+            return K::Up;
+        case Key::Down:
+            return K::Down;
+        case Key::Backquote:
+            return K::Backquote;
+        case Key::F12:
+            return K::F12;
+        case Key::Letter:
+            if (e.code >= 'a' && e.code <= 'z') {
+                return static_cast<K>(static_cast<int>(K::A) + (e.code - 'a'));
+            }
+            return K::Unknown;
+        case Key::Digit:
+            if (e.code >= '0' && e.code <= '9') {
+                return static_cast<K>(static_cast<int>(K::Num0) + (e.code - '0'));
+            }
+            return K::Unknown;
+        case Key::Unknown:
+            return K::Unknown;
+        default:
+            break;
+    }
+    if (e.key >= Key::F1 && e.key <= Key::F10) {
+        return static_cast<K>(static_cast<int>(K::F1) +
+                              (static_cast<int>(e.key) - static_cast<int>(Key::F1)));
+    }
+    return K::Unknown;
+}
+
+int ToEngineButton(int button) {
+    return button >= PlatformEvent::kTouchButtonBase ? button - PlatformEvent::kTouchButtonBase : button;
+}
+
+}  // namespace
+
+SdlPlatform::SdlPlatform(SdlWindow& window, std::filesystem::path screenshotFolder)
+    : window_(window), screenshotFolder_(std::move(screenshotFolder)) {
+    events_.reserve(64);
+}
+
+ScreenSettings SdlPlatform::CurrentScreen() const {
+    const ScreenGeometry g = window_.Geometry();
+    return ScreenSettings::Make(g.drawableWidth, g.drawableHeight, window_.Dpi());
+}
+
+void SdlPlatform::PollEvents(Runtime& runtime) {
+    events_.clear();
+    window_.PollEvents(events_);
+    for (const PlatformEvent& e : events_) {
+        Deliver(runtime, e);
+    }
+}
+
+void SdlPlatform::Deliver(Runtime& runtime, const PlatformEvent& e) {
+    InputState& input = runtime.Input();
+    switch (e.kind) {
+        case PlatformEventKind::PointerDown:
+        case PlatformEventKind::PointerUp:
+        case PlatformEventKind::PointerMove: {
+            PointerEvent p;
+            p.phase = e.kind == PlatformEventKind::PointerDown ? PointerPhase::Down
+                      : e.kind == PlatformEventKind::PointerUp ? PointerPhase::Up
+                                                               : PointerPhase::Move;
+            p.button = ToEngineButton(e.button);
+            p.position = {e.x, e.y};
+            input.FeedPointer(p);
+            break;
+        }
+        case PlatformEventKind::Scroll: {
+            PointerEvent p;
+            p.phase = PointerPhase::Scroll;
+            p.position = {e.x, e.y};
+            p.scroll = {0, e.scroll};
+            input.FeedPointer(p);
+            break;
+        }
+        case PlatformEventKind::KeyDown:
+        case PlatformEventKind::KeyUp: {
+            const bool down = e.kind == PlatformEventKind::KeyDown;
+            if (down && e.key == Key::F12) {
+                RequestScreenshot(F12ScreenshotPath(runtime));
+            }
+            if (const engine::Key k = ToEngineKey(e); k != engine::Key::Unknown) {
+                input.FeedKey(k, down);
+            }
+            break;
+        }
+        case PlatformEventKind::Resized:
+            runtime.SetScreen(CurrentScreen());
+            break;
+        case PlatformEventKind::Quit:
+            runtime.Quit();
+            break;
+        case PlatformEventKind::FocusLost:
+        case PlatformEventKind::FocusGained:
+            break;
+    }
+}
+
+std::string SdlPlatform::F12ScreenshotPath(Runtime& runtime) const {
+    std::filesystem::path folder = screenshotFolder_;
+    if (folder.empty()) {
+        folder = PrepareProfileFolder(ProfileFolderSources::FromEnvironment(std::nullopt));
+    }
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    return (folder /
+            ("screenshot-" + std::string(stamp) + "-" + std::to_string(runtime.Time().FrameCount()) + ".png"))
+        .string();
+}
+
+void SdlPlatform::Present(Runtime& runtime) {
+    if (!pendingScreenshot_.empty()) {
+        std::string path = std::move(pendingScreenshot_);
+        pendingScreenshot_.clear();
+        if (renderer_ == nullptr) {
+            runtime.Log().Warning("screenshot " + path + " dropped: nothing renders this window");
+        } else {
+            try {
+                renderer_->SaveScreenshot(path);
+                lastScreenshot_ = path;
+                runtime.Log().Log("screenshot saved to " + path);
+            } catch (const std::exception& error) {
+                runtime.Diagnostics().Report("screenshot", error.what());
+            }
+        }
+    }
+    window_.SwapBuffers();
+}
+
+}  // namespace engine::sdl

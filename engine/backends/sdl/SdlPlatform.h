@@ -1,0 +1,67 @@
+#pragma once
+// The engine platform of the window build, over an SdlWindow:
+//   pointer   mouse buttons and touches become engine pointer events in drawable pixels, origin bottom-left,
+//             y up; button 0 left, 1 right, 2 middle; touch finger n is button n (0 = the first finger).
+//   wheel     a Scroll pointer event, steps in `scroll.y` (positive away from the user).
+//   keys      key state (Escape is the back key); F11 toggles fullscreen (the window does it), F12 saves a
+//             PNG screenshot in the profile folder at the end of that frame.
+//   resize    the runtime's screen settings: drawable pixels, the display's DPI, the whole window as the
+//             safe area (desktops have no cut-outs).
+//   close     Runtime::Quit(): the frame finishes and the runtime shuts down in order, so stores close
+//             cleanly and nothing written is lost.
+// Device: a desktop, never an editor; code that asks for Android or iOS gets false.
+// Present() swaps the window's buffers (after saving a requested screenshot from the finished frame).
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/backends/sdl/SdlWindow.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/Screen.h"
+
+namespace engine::sdl {
+
+class GlRenderer;
+
+enum class DeviceKind { Desktop, Android, IPhone };
+
+class SdlPlatform final : public Platform {
+public:
+    explicit SdlPlatform(SdlWindow& window, std::filesystem::path screenshotFolder = {});
+
+    std::string_view Name() const override { return "sdl"; }
+    void PollEvents(Runtime& runtime) override;
+    bool RendersFrames() const override { return true; }
+    void Present(Runtime& runtime) override;
+
+    static constexpr DeviceKind Device() { return DeviceKind::Desktop; }
+    static constexpr bool IsEditor() { return false; }
+    static constexpr bool IsAndroid() { return false; }
+    static constexpr bool IsIos() { return false; }
+
+    // The screen as the window is now.
+    ScreenSettings CurrentScreen() const;
+
+    // Screenshots are read from this renderer (set by the window loop); without one, requests are dropped
+    // with a warning.
+    void SetRenderer(GlRenderer* renderer) { renderer_ = renderer; }
+    // Saves the frame being drawn, just before it is presented.
+    void RequestScreenshot(std::string path) { pendingScreenshot_ = std::move(path); }
+    // Where the last screenshot went (empty if none yet).
+    const std::string& LastScreenshot() const { return lastScreenshot_; }
+
+    // Maps one window event into the runtime (PollEvents does this for every event of the frame).
+    void Deliver(Runtime& runtime, const PlatformEvent& event);
+
+private:
+    std::string F12ScreenshotPath(Runtime& runtime) const;
+
+    SdlWindow& window_;
+    std::filesystem::path screenshotFolder_;
+    GlRenderer* renderer_ = nullptr;
+    std::vector<PlatformEvent> events_;
+    std::string pendingScreenshot_;
+    std::string lastScreenshot_;
+};
+
+}  // namespace engine::sdl

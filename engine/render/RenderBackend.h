@@ -1,0 +1,55 @@
+#pragma once
+// What draws a RenderFrame: the GL renderer in the window build, the headless backend otherwise. The render
+// module owns one backend and hands it the frame it built from the scene in phase 9.
+//
+// Shader-variant warm-up: WarmUp() prepares every variant of a collection ahead of its first use (the GL
+// backend compiles and draws each once off screen so the driver's lazy compilation happens at a loading
+// screen, not in the middle of play) and returns how many variants it prepared. Unknown shader names are
+// skipped and not counted.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/render/RenderAssets.h"
+#include "engine/render/RenderFrame.h"
+
+namespace engine::render {
+
+// One shader with one set of keywords ("Lit" + {"TWO_TONE"}).
+struct ShaderVariant {
+    std::string shader;
+    std::vector<std::string> keywords;
+};
+
+struct ShaderVariantCollection {
+    std::string name;
+    std::vector<ShaderVariant> variants;
+};
+
+class RenderBackend {
+public:
+    virtual ~RenderBackend() = default;
+    virtual std::string_view Name() const = 0;
+    virtual void Render(const RenderFrame& frame, RenderAssets& assets) = 0;
+    virtual int WarmUp(const ShaderVariantCollection& collection) = 0;
+};
+
+// The backend of runs without a window: draws nothing, counts what it was given, so tests can check that
+// frames were handed over and variants warmed.
+class HeadlessRenderBackend final : public RenderBackend {
+public:
+    std::string_view Name() const override { return "headless"; }
+    void Render(const RenderFrame& frame, RenderAssets& assets) override;
+    int WarmUp(const ShaderVariantCollection& collection) override;
+
+    int FramesRendered() const { return frames_; }
+    int VariantsWarmed() const { return variants_; }
+    size_t LastMeshCount() const { return lastMeshes_; }
+
+private:
+    int frames_ = 0;
+    int variants_ = 0;
+    size_t lastMeshes_ = 0;
+};
+
+}  // namespace engine::render

@@ -1,0 +1,245 @@
+// The render components over a headless runtime: registration into the frame, material instances, camera
+// maths, render textures, copies, warm-up and content loading of materials.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/backends/headless/HeadlessRuntime.h"
+#include "engine/content/Assets.h"
+#include "engine/content/EngineContentTypes.h"
+#include "engine/content/Instantiate.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderContentTypes.h"
+#include "engine/render/RenderModule.h"
+#include "engine/render/Sprite.h"
+
+namespace {
+
+using namespace engine;
+using namespace engine::render;
+
+struct Scene3D : ::testing::Test {
+    HeadlessRuntime rt{HeadlessOptions{.screen = ScreenSettings::Make(540, 960, 160)}};
+    RenderModule& module = rt.AddModule<RenderModule>();
+    std::shared_ptr<const Material> red = [] {
+        auto m = std::make_shared<Material>("Red", "Lit");
+        m->SetColor("_Color", {1, 0, 0, 1});
+        return m;
+    }();
+
+    Camera& AddCamera(Vec3 at = {0, 0, -10}) {
+        SceneObject& o = rt.CreateObject("Camera");
+        o.GetTransform().SetPosition(at);
+        Camera& c = o.AddComponent<Camera>();
+        c.SetMain(true);
+        return c;
+    }
+    MeshRenderer& AddCube(const char* name = "Cube") {
+        MeshRenderer& r = rt.CreateObject(name).AddComponent<MeshRenderer>();
+        r.SetSharedMaterial(red);
+        return r;
+    }
+};
+
+TEST_F(Scene3D, FrameListsEnabledRenderersPerCameraWithTheLight) {
+    AddCamera();
+    SceneObject& sun = rt.CreateObject("Sun");
+    sun.GetTransform().SetRotation(Quat::LookRotation({0, -1, 0.2f}));
+    sun.AddComponent<Light>().SetAmbient({0.1f, 0.2f, 0.3f, 1});
+    MeshRenderer& cube = AddCube();
+    cube.GetTransform().SetPosition({1, 2, 3});
+    MeshRenderer& hidden = AddCube("Hidden");
+    hidden.GetObject().SetActive(false);
+    MeshRenderer& noMaterial = rt.CreateObject("Bare").AddComponent<MeshRenderer>();
+    (void)noMaterial;
+
+    module.BuildFrame(rt);
+    ASSERT_EQ(module.Frame().Cameras().size(), 1u);
+    const CameraPass& pass = module.Frame().Cameras()[0];
+    ASSERT_EQ(pass.meshes.size(), 1u);
+    EXPECT_EQ(pass.meshes[0].materials[0], red.get());
+    EXPECT_FLOAT_EQ(pass.meshes[0].model.m[3][1], 2);
+    EXPECT_EQ(pass.meshes[0].mesh, module.PrimitiveMesh(PrimitiveType::Cube));
+    EXPECT_FLOAT_EQ(pass.ambient.b, 0.3f);
+    EXPECT_NEAR(pass.light.direction.y, -0.98f, 0.01f);
+    EXPECT_EQ(module.Frame().screenSize, (Vec2{540, 960}));
+
+    // Disabling and destroying take renderers out of the next frame.
+    cube.SetEnabled(false);
+    module.BuildFrame(rt);
+    EXPECT_TRUE(module.Frame().Cameras()[0].meshes.empty());
+    hidden.GetObject().SetActive(true);
+    rt.DestroyImmediate(hidden.GetObject());
+    module.BuildFrame(rt);
+    EXPECT_TRUE(module.Frame().Cameras()[0].meshes.empty());
+}
+
+TEST_F(Scene3D, SecondMaterialIsAnOverlayAndCullingMaskFiltersLayers) {
+    Camera& cam = AddCamera();
+    MeshRenderer& body = AddCube("Body");
+    auto flash = std::make_shared<Material>("Flash", "Unlit");
+    body.SetSharedMaterials({red, flash});
+    MeshRenderer& other = AddCube("OnLayer5");
+    other.GetObject().SetLayer(5);
+    cam.SetCullingMask(~(1 << 5));
+    module.BuildFrame(rt);
+    const CameraPass& pass = module.Frame().Cameras()[0];
+    ASSERT_EQ(pass.meshes.size(), 1u);
+    EXPECT_EQ(pass.meshes[0].materialCount, 2);
+    EXPECT_EQ(pass.meshes[0].materials[1], flash.get());
+}
+
+TEST_F(Scene3D, GetMaterialMakesAnOwnedInstanceAndLeavesTheSharedOneAlone) {
+    MeshRenderer& r = AddCube();
+    EXPECT_FALSE(r.HasInstance());
+    Material& mine = r.GetMaterial();
+    EXPECT_EQ(mine.Name(), "Red (Instance)");
+    EXPECT_EQ(&r.GetMaterial(), &mine);  // one instance per slot
+    mine.SetColor("_Color", {0, 1, 0, 1});
+    EXPECT_FLOAT_EQ(red->GetMainColor().g, 0);
+    EXPECT_EQ(r.DrawnMaterial(0), &mine);
+    EXPECT_EQ(r.GetSharedMaterial(), red);
+
+    // A new shared material replaces (destroys) the instance of that slot.
+    auto blue = std::make_shared<Material>("Blue", "Lit");
+    r.SetSharedMaterial(blue);
+    EXPECT_FALSE(r.HasInstance());
+    EXPECT_EQ(r.DrawnMaterial(0), blue.get());
+    EXPECT_EQ(r.GetMaterial().Name(), "Blue (Instance)");
+    EXPECT_THROW(r.GetMaterial(3), std::out_of_range);
+    rt.DestroyImmediate(r.GetObject());  // the instance goes with the renderer (LeakSanitizer checks)
+}
+
+TEST_F(Scene3D, CameraMapsBetweenWorldAndScreen) {
+    Camera& cam = AddCamera({0, 0, -10});
+    EXPECT_EQ(Camera::Main(rt), &cam);
+    EXPECT_FLOAT_EQ(cam.Aspect(), 540.f / 960.f);
+    const Vec3 centre = cam.WorldToScreenPoint({0, 0, 0});
+    EXPECT_NEAR(centre.x, 270, 1e-3);
+    EXPECT_NEAR(centre.y, 480, 1e-3);
+    EXPECT_NEAR(centre.z, 10, 1e-4);
+    // Up in the world is up on the screen (origin bottom-left).
+    EXPECT_GT(cam.WorldToScreenPoint({0, 1, 0}).y, 480);
+    EXPECT_GT(cam.WorldToScreenPoint({1, 0, 0}).x, 270);
+
+    const Vec3 back = cam.ScreenToWorldPoint({400, 700, 10});
+    const Vec3 again = cam.WorldToScreenPoint(back);
+    EXPECT_NEAR(again.x, 400, 1e-2);
+    EXPECT_NEAR(again.y, 700, 1e-2);
+    const Ray ray = cam.ScreenPointToRay({270, 480});
+    EXPECT_NEAR(ray.direction.z, 1, 1e-4);
+
+    cam.SetEnabled(false);
+    EXPECT_EQ(Camera::Main(rt), nullptr);
+}
+
+TEST_F(Scene3D, CameraRendersIntoATextureWithDepthAndCopiesCompletely) {
+    Camera& photo = AddCamera();
+    const TextureHandle target = module.CreateRenderTexture(256, 128);
+    photo.SetTargetTexture(target);
+    photo.SetBackgroundColor(Color::Clear());
+    photo.SetDepthTextureRequested(true);
+    photo.SetFieldOfView(35);
+    photo.SetDepth(-1);
+    EXPECT_FLOAT_EQ(photo.Aspect(), 2);
+    EXPECT_EQ(photo.DepthTexture(), module.Assets().DepthOf(target));
+
+    Runtime& base = rt;
+    RegisterEngineContentTypes(base);
+    RegisterRenderContentTypes(base);
+    SceneObject& copy = Instantiate(rt, photo.GetObject());
+    Camera* c = copy.GetComponent<Camera>();
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->TargetTexture(), target);
+    EXPECT_FLOAT_EQ(c->FieldOfView(), 35);
+    EXPECT_TRUE(c->DepthTextureRequested());
+    EXPECT_EQ(c->BackgroundColor().a, 0);
+
+    module.BuildFrame(rt);
+    ASSERT_EQ(module.Frame().Cameras().size(), 2u);
+    EXPECT_EQ(module.Frame().Cameras()[0].target, target);
+    EXPECT_FLOAT_EQ(module.Frame().Cameras()[0].background.a, 0);
+}
+
+TEST_F(Scene3D, WarmUpCountsKnownVariantsHeadless) {
+    ShaderVariantCollection c{"level",
+                              {{"Lit", {}}, {"Lit", {"TWO_TONE"}}, {"UI/Default", {}}, {"Nope", {}}}};
+    EXPECT_EQ(module.WarmUp(c), 3);
+    EXPECT_EQ(static_cast<HeadlessRenderBackend&>(module.Backend()).VariantsWarmed(), 3);
+}
+
+TEST_F(Scene3D, HeadlessStepsBuildNoFrame) {
+    AddCamera();
+    AddCube();
+    rt.Step(3);
+    EXPECT_EQ(static_cast<HeadlessRenderBackend&>(module.Backend()).FramesRendered(), 0);
+}
+
+struct MaterialFiles : ::testing::Test {
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() /
+        ("wc-mat-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    HeadlessRuntime rt;
+    void SetUp() override {
+        std::filesystem::create_directories(dir / "materials");
+        std::filesystem::create_directories(dir / "sprites");
+        Runtime& base = rt;
+        RegisterEngineContentTypes(base);
+        RegisterRenderContentTypes(base);
+        rt.Holder<Assets>()->SetRoot(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    void Write(const std::string& path, const std::string& text) { std::ofstream(dir / path) << text; }
+};
+
+TEST_F(MaterialFiles, MaterialJsonLoadsShaderAndProperties) {
+    Write("materials/body.json",
+          R"({"shader": "Lit", "properties": {"_Color": [1, 0.5, 0], "_Color2": [0, 0, 1, 1]}})");
+    auto m = rt.Holder<Assets>()->Load<Material>("materials/body.json");
+    EXPECT_EQ(m->Name(), "body");
+    EXPECT_EQ(m->ShaderName(), "Lit");
+    EXPECT_FLOAT_EQ(m->GetMainColor().g, 0.5f);
+    EXPECT_FLOAT_EQ(m->GetMainColor().a, 1);
+    EXPECT_TRUE(m->HasProperty("_Color2"));
+}
+
+TEST_F(MaterialFiles, BadMaterialAndSpriteFilesNameTheProblem) {
+    const struct {
+        const char* path;
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"materials/a.json", R"({"shader": "Shiny"})", "unknown shader \"Shiny\""},
+        {"materials/b.json", R"({"shader": "Lit", "properties": {"_Color": "red"}})", "/properties/_Color"},
+        {"materials/c.json", R"({"properties": {}})", "/shader"},
+        {"sprites/d.json", R"({"shape": "hexagon"})", "/shape"},
+        {"sprites/e.json", R"({"shape": "circle", "width": 0})", "size"},
+    };
+    for (const auto& c : cases) {
+        Write(c.path, c.text);
+    }
+    for (const auto& c : cases) {
+        try {
+            if (std::string(c.path).starts_with("materials"))
+                rt.Holder<Assets>()->Load<Material>(c.path);
+            else
+                rt.Holder<Assets>()->Load<Sprite>(c.path);
+            FAIL() << c.path << " loaded";
+        } catch (const ContentError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST_F(MaterialFiles, GeneratedSpriteHasItsSize) {
+    Write("sprites/dot.json", R"({"shape": "circle", "width": 32, "height": 16, "color": [1, 1, 0]})");
+    auto s = rt.Holder<Assets>()->Load<Sprite>("sprites/dot.json");
+    EXPECT_EQ(s->image.width, 32);
+    EXPECT_EQ(s->image.height, 16);
+}
+
+}  // namespace
