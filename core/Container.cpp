@@ -7,12 +7,13 @@ namespace Tarnwick::Common {
 rx::Disposable Container::Register(ContractPtr contract) {
     if (!contract)
         throw std::invalid_argument("Value cannot be null. (Parameter 'contract')");
-    const std::type_index key(typeid(*contract));
+    const Contract<>& object = *contract;
+    const std::type_index key(typeid(object));
     auto& contracts = _state->contracts;
     const bool sameObject = std::any_of(contracts.begin(), contracts.end(),
                                         [&](const auto& entry) { return entry.second == contract; });
     if (sameObject || contracts.contains(key)) {
-        throw std::logic_error("Current type " + Orvel::Common::DottedName(typeid(*contract)) +
+        throw std::logic_error("Current type " + Orvel::Common::DottedName(typeid(object)) +
                                " of contract is exists in container");
     }
     contracts.emplace(key, contract);

@@ -7,11 +7,12 @@
 
 namespace Orvel::Common {
 
-std::string DottedName(const std::type_info& type) {
+namespace {
+std::string FromMangled(const char* mangled) {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(
-        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
-    std::string name = status == 0 && demangled ? demangled.get() : type.name();
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                     std::free);
+    std::string name = status == 0 && demangled ? demangled.get() : mangled;
     static constexpr std::string_view kAnonymous = "(anonymous namespace)::";
     for (auto at = name.find(kAnonymous); at != std::string::npos; at = name.find(kAnonymous))
         name.erase(at, kAnonymous.size());
@@ -26,6 +27,15 @@ std::string DottedName(const std::type_info& type) {
         }
     }
     return dotted;
+}
+}  // namespace
+
+std::string DottedName(const std::type_info& type) {
+    return FromMangled(type.name());
+}
+
+std::string DottedName(std::type_index type) {
+    return FromMangled(type.name());
 }
 
 }  // namespace Orvel::Common
