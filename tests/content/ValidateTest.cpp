@@ -6,10 +6,10 @@
 using namespace contenttest;
 
 TEST(Validate, TheRepositoryContentPasses) {
-    const char* source = std::getenv("WC_SOURCE_DIR");
-    ASSERT_NE(source, nullptr);
+    // The repository root from this file's own path (tests/content/ValidateTest.cpp).
+    const auto source = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
     std::ostringstream out, err;
-    EXPECT_EQ(app::RunValidate(std::filesystem::path(source) / "content", out, err), 0) << err.str();
+    EXPECT_EQ(app::RunValidate(source / "content", out, err), 0) << err.str();
     EXPECT_EQ(out.str().rfind("content OK: ", 0), 0u) << out.str();
     EXPECT_EQ(err.str(), "");
 }
