@@ -18,6 +18,10 @@
 //   PopupTweener    pops the elements in on open (a warning without a tweener); closes like CrossFade
 // DisableAnimation() switches every animation off for the rest of the instance's life.
 //
+// A subclass with authored fields describes them with f.Base<GuiController>() first; one without any still
+// declares DescribeFields(FieldTable<Self>& f) { f.Base<GuiController>(); }, or pool copies lose the
+// inherited editor values (animation type, speeds).
+//
 // Sorting (dialogs only, unless forceNoAutoSorting): SortingOrder = the manager's highest sorting order + 2,
 // and the own canvas overrides sorting with the static canvas's order + SortingOrder; the odd order below
 // each dialog is left for the modal blocker.
