@@ -11,6 +11,7 @@
 #include "gui/Modal.h"
 #include "gui/canvases/DynamicCanvas.h"
 #include "gui/canvases/StaticCanvas.h"
+#include "gui/pool/Pool.h"
 
 namespace Orvel::Gui {
 
@@ -27,6 +28,7 @@ void RegisterGuiContentTypes(engine::Runtime& runtime) {
     types.Register<BackButtonListener>();
     types.Register<GuiPopupTweener>();
     types.Register<Orvel::Utils::GentleAnimation>();
+    types.Register<GuiPool::PoolComponent>();
     types.Register<GuiController>().Action("Close", &GuiController::Close);
 }
 
