@@ -36,9 +36,12 @@ void Animator::OnDisabled() {
 
 void Animator::Restart() {
     _parameters.clear();
+    _stateHashes.clear();
     _state = -1;
     if (!_controller)
         return;
+    for (const AnimatorStateDef& s : _controller->states)
+        _stateHashes.emplace_back(StringToHash(s.name), StringToHash("Base Layer." + s.name));
     for (const AnimatorParameter& p : _controller->parameters)
         _parameters.push_back({p.type == ParameterType::Float || p.type == ParameterType::Int
                                    ? p.defaultFloat
@@ -251,8 +254,8 @@ AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int) const {
         return info;
     const AnimatorStateDef& def = _controller->states[static_cast<std::size_t>(_state)];
     const AnimationClip* clip = ClipOf(_state);
-    info.shortNameHash = StringToHash(def.name);
-    info.fullPathHash = StringToHash("Base Layer." + def.name);
+    info.shortNameHash = _stateHashes[static_cast<std::size_t>(_state)].first;
+    info.fullPathHash = _stateHashes[static_cast<std::size_t>(_state)].second;
     info.length = StateLength(_state);
     info.normalizedTime = _time / info.length;
     info.speed = def.speed;
@@ -264,8 +267,16 @@ AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int) const {
 bool Animator::HasState(int layer, std::int32_t hash) const {
     if (layer != 0 || !_controller)
         return false;
-    for (const AnimatorStateDef& s : _controller->states) {
-        if (StringToHash(s.name) == hash || StringToHash("Base Layer." + s.name) == hash)
+    if (_stateHashes.size() != _controller->states.size()) {
+        // Asked before the animator was enabled: hash on the fly.
+        for (const AnimatorStateDef& s : _controller->states) {
+            if (StringToHash(s.name) == hash || StringToHash("Base Layer." + s.name) == hash)
+                return true;
+        }
+        return false;
+    }
+    for (const auto& [shortHash, fullHash] : _stateHashes) {
+        if (shortHash == hash || fullHash == hash)
             return true;
     }
     return false;

@@ -94,6 +94,8 @@ private:
     bool _logWarnings = true;
 
     std::vector<ParameterValue> _parameters;
+    // Per state: the short-name and full-path hashes (queried every frame by GUI code; computed once).
+    std::vector<std::pair<std::int32_t, std::int32_t>> _stateHashes;
     int _state = -1;
     float _time = 0;
     bool _freshState = true;
