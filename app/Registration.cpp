@@ -5,6 +5,7 @@
 #include "engine/physics/PhysicsContentTypes.h"
 #include "engine/pool/PoolContentTypes.h"
 #include "engine/render/RenderContentTypes.h"
+#include "gui/GuiContentTypes.h"
 #include "managers/ManagersContentTypes.h"
 #include "modules/ModulesContentTypes.h"
 
@@ -16,6 +17,7 @@ void RegisterAllTypes(engine::Runtime& runtime) {
     engine::audio::RegisterAudioContentTypes(runtime);
     engine::RegisterPoolContentTypes(runtime);
     engine::RegisterPhysicsContentTypes(runtime);
+    Orvel::Gui::RegisterGuiContentTypes(runtime);  // with the engine's UI and animation types it builds on
     Tarnwick::Common::Modules::RegisterModulesContentTypes(runtime);
     Orvel::HyperCasualTemplate::Managers::RegisterManagersContentTypes(runtime);
 }
