@@ -1,0 +1,27 @@
+#pragma once
+// Waiting a duration in asynchronous set-up code (rx::Task): a one-shot reactive timer of game time on the
+// current scheduler, resumed on the main thread in the first later frame whose clock has reached it (never
+// in the frame that started the wait; a zero duration waits one frame).
+//
+//   co_await TimeSpanExtension::GetAwaiter(std::chrono::seconds(2));
+//   using TimeSpanExtension::operator co_await;   // or await the duration itself:
+//   co_await 500ms;
+#include <chrono>
+
+#include "reactive/Awaitables.h"
+#include "reactive/Sources.h"
+
+namespace Tarnwick::Common::Extensions::TimeSpanExtension {
+
+template <class Rep, class Period>
+auto GetAwaiter(std::chrono::duration<Rep, Period> timeSpan) {
+    const double seconds = std::chrono::duration<double>(timeSpan).count();
+    return rx::FirstValue(rx::Timer(seconds, rx::TimeDomain::Game));
+}
+
+template <class Rep, class Period>
+auto operator co_await(std::chrono::duration<Rep, Period> timeSpan) {
+    return GetAwaiter(timeSpan);
+}
+
+}  // namespace Tarnwick::Common::Extensions::TimeSpanExtension

@@ -1,0 +1,23 @@
+#pragma once
+// Text conversions: decimal numbers written with either separator, random codes, a Cyrillic check.
+#include <string>
+#include <string_view>
+
+namespace Tarnwick::Common::Misc::Utils {
+
+// Every comma becomes a full stop, then the text is read as a number in the invariant format: surrounding
+// blanks, a leading or trailing sign or enclosing parentheses (negative), digits with a decimal point and an
+// exponent. Throws std::invalid_argument quoting the text when it is not a number or does not fit a float.
+float StringToFloat(std::string_view text);
+
+namespace String {
+inline constexpr std::string_view kRandomStringAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+
+// `length` characters, each drawn uniformly from kRandomStringAlphabet on the runtime's generator.
+std::string RandomString(int length);
+// Whether the UTF-8 text holds a letter of "[а-яА-ЯеЁ]": U+0410..U+044F and U+0401. The class is taken as
+// written, so the lower-case ё (U+0451) alone does not count. Bytes that are not valid UTF-8 are skipped.
+bool DoesContainCyrillicSymbols(std::string_view text);
+}  // namespace String
+
+}  // namespace Tarnwick::Common::Misc::Utils
