@@ -1,7 +1,9 @@
 #pragma once
-// Waiting a duration in asynchronous set-up code (rx::Task): a one-shot reactive timer of game time on the
-// current scheduler, resumed on the main thread in the first later frame whose clock has reached it (never
-// in the frame that started the wait; a zero duration waits one frame).
+// Waiting a duration in asynchronous set-up code (rx::Task): a one-shot game-time timer of the current
+// scheduler (the one under rx::Timer), resumed on the main thread in the first later frame whose clock has
+// reached it (never in the frame that started the wait; a zero duration waits one frame). The wait is a
+// scheduler ticket (rx::Delay) rather than the first value of an rx::Timer stream: it allocates nothing
+// and, unlike a stream that completes right after its value, cannot call back into a finished task.
 //
 //   co_await TimeSpanExtension::GetAwaiter(std::chrono::seconds(2));
 //   using TimeSpanExtension::operator co_await;   // or await the duration itself:
@@ -9,14 +11,13 @@
 #include <chrono>
 
 #include "reactive/Awaitables.h"
-#include "reactive/Sources.h"
 
 namespace Tarnwick::Common::Extensions::TimeSpanExtension {
 
 template <class Rep, class Period>
 auto GetAwaiter(std::chrono::duration<Rep, Period> timeSpan) {
     const double seconds = std::chrono::duration<double>(timeSpan).count();
-    return rx::FirstValue(rx::Timer(seconds, rx::TimeDomain::Game));
+    return rx::Delay(seconds);
 }
 
 template <class Rep, class Period>

@@ -72,14 +72,14 @@ std::string String::RandomString(int length) {
 }
 
 bool String::DoesContainCyrillicSymbols(std::string_view text) {
-    // Every code point of the class is two bytes in UTF-8: 0xD0 0x81 (Ё), 0xD0 0x90..0xBF (А..п) and
-    // 0xD1 0x80..0x8F (р..я).
+    // Every code point of the class is two bytes in UTF-8: 0xD0 0x81 (Ё), 0xD0 0x90..0xBF (А..п),
+    // 0xD1 0x80..0x8F (р..я) and 0xD1 0x91 (ё).
     for (std::size_t i = 0; i + 1 < text.size(); ++i) {
         const auto lead = static_cast<unsigned char>(text[i]);
         const auto next = static_cast<unsigned char>(text[i + 1]);
         if (lead == 0xD0 && (next == 0x81 || (next >= 0x90 && next <= 0xBF)))
             return true;
-        if (lead == 0xD1 && next >= 0x80 && next <= 0x8F)
+        if (lead == 0xD1 && ((next >= 0x80 && next <= 0x8F) || next == 0x91))
             return true;
     }
     return false;

@@ -15,8 +15,9 @@ inline constexpr std::string_view kRandomStringAlphabet = "ABCDEFGHIJKLMNOPQRSTU
 
 // `length` characters, each drawn uniformly from kRandomStringAlphabet on the runtime's generator.
 std::string RandomString(int length);
-// Whether the UTF-8 text holds a letter of "[а-яА-ЯеЁ]": U+0410..U+044F and U+0401. The class is taken as
-// written, so the lower-case ё (U+0451) alone does not count. Bytes that are not valid UTF-8 are skipped.
+// Whether the UTF-8 text holds a Russian letter: А..я (U+0410..U+044F), Ё (U+0401) or ё (U+0451). The
+// class as first written, "[а-яА-ЯеЁ]", repeats е (already inside а-я) where ё was meant, which would let a
+// lone "ё" read as not Cyrillic; ё is included. Bytes that are not valid UTF-8 are skipped.
 bool DoesContainCyrillicSymbols(std::string_view text);
 }  // namespace String
 

@@ -6,6 +6,8 @@
 //
 // The engine keeps a completion callback until the load completes; the handlers given to OnCompleted are
 // held by the operation adapter, so disposing the returned handle, or dropping the adapter, silences them.
+// The loader keeps no state but its runtime; the loading screen takes the runtime's one
+// (`runtime.Holder<EngineSceneLoader>()`), which outlives every task that uses it.
 #include <functional>
 #include <memory>
 #include <string>

@@ -41,7 +41,7 @@ TEST(StringToFloat, CommasAreDecimalPointsAndBadTextIsNamed) {
     }
 }
 
-TEST(TextUtils, RandomStringsUseTheAlphabetAndCyrillicIsTheWrittenClass) {
+TEST(TextUtils, RandomStringsUseTheAlphabetAndCyrillicMeansRussianLetters) {
     coretest::World w;
     const std::string s = Utils::String::RandomString(200);
     EXPECT_EQ(s.size(), 200u);
@@ -53,7 +53,7 @@ TEST(TextUtils, RandomStringsUseTheAlphabetAndCyrillicIsTheWrittenClass) {
         const char* text;
         bool cyrillic;
     } texts[] = {{"hello", false}, {"привет", true},  {"Ёлка", true},        {"АЯ", true},
-                 {"ё", false},     {"mixed я", true}, {"Ӑ (U+04D0)", false}, {"", false}};
+                 {"ё", true},      {"mixed я", true}, {"Ӑ (U+04D0)", false}, {"", false}};
     for (const auto& t : texts)
         EXPECT_EQ(Utils::String::DoesContainCyrillicSymbols(t.text), t.cyrillic) << t.text;
 }
