@@ -27,10 +27,10 @@ bool ContainsWord(std::string_view name, std::string_view word) {
 
 // The finger's travel per frame is bounded like a quick swipe, and the finger re-grips before it leaves the
 // screen's middle band, so a drag never slides off the edge.
-constexpr float kMaxFingerStep = 60;     // pixels per frame
-constexpr float kFollowGain = 0.5f;      // share of the remaining distance covered per frame
-constexpr float kEdgeMargin = 0.15f;     // share of the screen width kept free at each side
-constexpr float kDeadZone = 2;           // pixels
+constexpr float kMaxFingerStep = 60;  // pixels per frame
+constexpr float kFollowGain = 0.5f;   // share of the remaining distance covered per frame
+constexpr float kEdgeMargin = 0.15f;  // share of the screen width kept free at each side
+constexpr float kDeadZone = 2;        // pixels
 
 }  // namespace
 

@@ -15,7 +15,8 @@ namespace {
 
 using Orvel::Gui::GuiControllerBase;
 
-GuiControllerBase* PickTopmost(const std::vector<GuiControllerBase*>& bottomToTop, std::string_view typeName) {
+GuiControllerBase* PickTopmost(const std::vector<GuiControllerBase*>& bottomToTop,
+                               std::string_view typeName) {
     GuiControllerBase* hiddenMatch = nullptr;
     for (auto it = bottomToTop.rbegin(); it != bottomToTop.rend(); ++it) {
         GuiControllerBase* c = *it;
@@ -51,7 +52,8 @@ ClickResolution ResolveClick(engine::Runtime& runtime, std::string_view path) {
     ClickResolution r;
     const auto slash = path.find('/');
     const std::string_view typeName = path.substr(0, slash);
-    const std::string_view childPath = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    const std::string_view childPath =
+        slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
     GuiControllerBase* controller = FindLiveController(runtime, typeName);
     if (!controller) {
         r.whyNot = fmt::format("no live GUI of type {}", typeName);

@@ -9,7 +9,8 @@
 
 namespace app {
 
-HeadlessInputDriver::HeadlessInputDriver(engine::HeadlessPlatform& platform, std::vector<ScriptedEvent> events)
+HeadlessInputDriver::HeadlessInputDriver(engine::HeadlessPlatform& platform,
+                                         std::vector<ScriptedEvent> events)
     : _platform(platform), _events(std::move(events)) {
     _pendingKeyUps.reserve(8);
     _clicks.reserve(_events.size());
@@ -44,8 +45,9 @@ void HeadlessInputDriver::Deliver(engine::Runtime& runtime, const ScriptedEvent&
             InjectTap(_platform, resolved.target->screenPoint);
         } else {
             outcome.whyNot = resolved.whyNot;
-            runtime.Diagnostics().Report("input", fmt::format("scripted input line {}: click on {} at t={} missed: {}",
-                                                     event.line, click->path, event.time, resolved.whyNot));
+            runtime.Diagnostics().Report(
+                "input", fmt::format("scripted input line {}: click on {} at t={} missed: {}", event.line,
+                                     click->path, event.time, resolved.whyNot));
         }
         _clicks.push_back(std::move(outcome));
     }

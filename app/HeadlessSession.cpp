@@ -3,8 +3,8 @@
 #include <ostream>
 
 #include "app/Autoplay.h"
-#include "app/GameSession.h"
 #include "app/AutoplayGameArena.h"
+#include "app/GameSession.h"
 #include "app/HeadlessInputDriver.h"
 #include "app/ReportGameHooks.h"
 #include "app/StateDump.h"
@@ -36,6 +36,8 @@ int HeadlessSession::Prepare() {
     headless.profileDir = paths.profileDir;
     headless.seed = _options.seed;  // none: seeded from the clock, the seed reported
     _runtime = std::make_unique<engine::HeadlessRuntime>(std::move(headless));
+    if (beforeInstall)
+        beforeInstall(*_runtime);
     InstallGame(*_runtime, _options, paths);
     if (_options.inputFile)
         _input = &_runtime->AddModule<HeadlessInputDriver>(_runtime->Headless(), std::move(events));
@@ -64,12 +66,14 @@ nlohmann::ordered_json HeadlessSession::Report() const {
     figures.frames = _frames;
     figures.gameTime = _runtime->Time().GameTime();
     figures.frameDelta = _options.delta;
-    figures.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - _wallStart).count();
+    figures.wallSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - _wallStart).count();
     nlohmann::ordered_json report = _recorder.ToJson(figures);
     if (_input) {
         nlohmann::ordered_json clicks = nlohmann::ordered_json::array();
         for (const ClickOutcome& c : _input->Clicks()) {
-            nlohmann::ordered_json entry = {{"t", c.time}, {"line", c.line}, {"click", c.path}, {"found", c.found}};
+            nlohmann::ordered_json entry = {
+                {"t", c.time}, {"line", c.line}, {"click", c.path}, {"found", c.found}};
             if (c.found)
                 entry["interactable"] = c.interactable;
             else

@@ -9,6 +9,7 @@
 // file:line and field), a profile that cannot be used, a report or dump file that cannot be written.
 // Without --frames and --until-results the run lasts until the game quits.
 #include <chrono>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 
@@ -32,6 +33,9 @@ public:
     ~HeadlessSession();
     HeadlessSession(const HeadlessSession&) = delete;
     HeadlessSession& operator=(const HeadlessSession&) = delete;
+
+    // Runs on the fresh runtime before the game is installed (benchmarks register probes here).
+    std::function<void(engine::HeadlessRuntime&)> beforeInstall;
 
     int Prepare();
     bool Done() const;

@@ -12,7 +12,8 @@ void AttachReportHooks(engine::Runtime&, ReportRecorder&) {
 }
 
 void SettleReportMoney(ReportRecorder& recorder) {
-    auto data = Orvel::HyperCasualTemplate::App::Common().Resolve<Orvel::HyperCasualTemplate::Managers::CData>();
+    auto data =
+        Orvel::HyperCasualTemplate::App::Common().Resolve<Orvel::HyperCasualTemplate::Managers::CData>();
     if (data)
         recorder.SettleMoney(data->Money.Value());
 }

@@ -115,7 +115,8 @@ std::vector<ScriptedEvent> ParseScriptedInput(std::istream& in, const std::strin
             if (!isAction && key != "t" && key != "x" && key != "y")
                 reader.Fail(fmt::format("unknown field \"{}\"", key));
             if (isAction && action)
-                reader.Fail(fmt::format("fields \"{}\" and \"{}\" cannot be combined on one line", action, key));
+                reader.Fail(
+                    fmt::format("fields \"{}\" and \"{}\" cannot be combined on one line", action, key));
             if (isAction)
                 action = key == "pointer" ? "pointer" : key == "key" ? "key" : "click";
         }
@@ -144,7 +145,8 @@ std::vector<ScriptedEvent> ParseScriptedInput(std::istream& in, const std::strin
             else if (phase == "up")
                 pointer.phase = engine::PointerPhase::Up;
             else
-                reader.Fail(fmt::format("field \"pointer\" must be \"down\", \"move\" or \"up\", got \"{}\"", phase));
+                reader.Fail(
+                    fmt::format("field \"pointer\" must be \"down\", \"move\" or \"up\", got \"{}\"", phase));
             pointer.position = {static_cast<float>(reader.Number(object, "x")),
                                 static_cast<float>(reader.Number(object, "y"))};
             event.action = pointer;

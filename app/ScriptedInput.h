@@ -1,9 +1,11 @@
 #pragma once
 // Scripted input for headless runs: one JSON object per line, ordered by game time "t" (seconds):
-//   {"t":1.0,"pointer":"down","x":270,"y":300}      a pointer event at screen pixels (origin bottom-left, y up,
+//   {"t":1.0,"pointer":"down","x":270,"y":300}      a pointer event at screen pixels (origin bottom-left, y
+//   up,
 //                                                   as the engine's input); phases "down", "move", "up"
 //   {"t":2.0,"key":"escape"}                        a key press: down at t, up one frame later
-//   {"t":3.0,"click":"LobbyScreen/Panel/Play"}      a tap at the centre of a GUI object: the GUI type, then the
+//   {"t":3.0,"click":"LobbyScreen/Panel/Play"}      a tap at the centre of a GUI object: the GUI type, then
+//   the
 //                                                   path below the controller's own object ("" = itself)
 // Blank lines are skipped. The whole file is read and checked before the run starts, so a bad line stops
 // the run before anything is simulated. Each error names "file:line", the field and what was expected.

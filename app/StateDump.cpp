@@ -106,12 +106,11 @@ Json ModuleContracts() {
                                                   e["VibrationsEnabled"] = v.VibrationsEnabled.Value();
                                                   e["CanVibrate"] = v.CanVibrate.Value();
                                               });
-    Add<Mods::Networking::CNetworkManager>(c, out, "CNetworkManager", known,
-                                           [](const Mods::Networking::CNetworkManager& v, Json& e) {
-                                               e["InternetStatus"] =
-                                                   v.InternetStatus ? Json(static_cast<int>(v.InternetStatus->Value()))
-                                                                    : Json(nullptr);
-                                           });
+    Add<Mods::Networking::CNetworkManager>(
+        c, out, "CNetworkManager", known, [](const Mods::Networking::CNetworkManager& v, Json& e) {
+            e["InternetStatus"] =
+                v.InternetStatus ? Json(static_cast<int>(v.InternetStatus->Value())) : Json(nullptr);
+        });
     Add<Mods::OfflineBonus::COfflineBonusX>(c, out, "COfflineBonusX", known, [](const auto&, Json&) {});
     out["count"] = c.Count();
     out["unknownContracts"] = c.Count() - known;
