@@ -42,7 +42,7 @@ public:
         throw ScriptedInputError(fmt::format("{}:{}: {}", _source, _line, what));
     }
 
-    double Number(const nlohmann::json& object, const char* field) const {
+    double Number(const nlohmann::ordered_json& object, const char* field) const {
         auto it = object.find(field);
         if (it == object.end())
             Fail(fmt::format("missing field \"{}\"", field));
@@ -51,7 +51,7 @@ public:
         return it->get<double>();
     }
 
-    std::string String(const nlohmann::json& value, const char* field) const {
+    std::string String(const nlohmann::ordered_json& value, const char* field) const {
         if (!value.is_string())
             Fail(fmt::format("field \"{}\" must be a string, got {}", field, value.dump()));
         return value.get<std::string>();
@@ -100,9 +100,9 @@ std::vector<ScriptedEvent> ParseScriptedInput(std::istream& in, const std::strin
         if (IsBlank(text))
             continue;
         const LineReader reader(source, line);
-        nlohmann::json object;
+        nlohmann::ordered_json object;
         try {
-            object = nlohmann::json::parse(text);
+            object = nlohmann::ordered_json::parse(text);
         } catch (const nlohmann::json::parse_error& e) {
             reader.Fail(fmt::format("malformed JSON at column {}", e.byte));
         }

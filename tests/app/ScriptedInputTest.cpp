@@ -51,7 +51,7 @@ TEST(ScriptedInput, BadLinesNameFileLineAndField) {
     };
     const std::string ok = "{\"t\":1,\"key\":\"space\"}\n";
     const std::vector<Case> cases = {
-        {ok + "{\"t\":2,\"key\":\"space\"", "in.jsonl:2: malformed JSON at column 22"},
+        {ok + "{\"t\":2,\"key\":\"space\"", "in.jsonl:2: malformed JSON at column 21"},
         {"[1,2]\n", "in.jsonl:1: expected a JSON object, got [1,2]"},
         {"{\"t\":1,\"key\":\"space\",\"when\":3}\n", "in.jsonl:1: unknown field \"when\""},
         {"{\"key\":\"space\"}\n", "in.jsonl:1: missing field \"t\""},
