@@ -39,7 +39,7 @@ Autoplay::Autoplay(engine::HeadlessPlatform& platform, std::unique_ptr<AutoplayA
 
 const std::vector<AutoplayScreenRule>& Autoplay::ScreenRules() {
     static const std::vector<AutoplayScreenRule> rules = {
-        {"RateUsScreen", {"later", "close", "no", "dismiss"}},
+        {"RateUsScreen", {"back", "later", "close", "dismiss"}},
         {"WinScreen", {"continue", "next"}},
         {"FailScreen", {"continue", "retry", "restart"}},
         {"LobbyScreen", {"play", "start"}},
