@@ -2,10 +2,10 @@
 
 #include <iostream>
 
+#include "app/HeadlessSession.h"
 #include "app/Registration.h"
 #include "app/Validate.h"
 #include "core/OrvelLog.h"
-#include "engine/backends/headless/HeadlessRuntime.h"
 #include "engine/backends/sdl/WindowRun.h"
 #include "engine/content/Assets.h"
 #include "engine/content/SceneLoading.h"
@@ -73,22 +73,8 @@ int RunWindowGame(const Options& options) {
 }
 
 int RunHeadlessGame(const Options& options) {
-    GamePaths paths;
-    if (const int code = PrepareProfile(options, paths, std::cerr))
-        return code;
-    engine::HeadlessOptions headless;
-    headless.frameDelta = options.delta;
-    headless.profileDir = paths.profileDir;
-    headless.seed = options.seed;  // none: seeded from the clock, the seed reported
-    engine::HeadlessRuntime rt(std::move(headless));
-    InstallGame(rt, options, paths);
-    if (options.frames) {
-        rt.Step(static_cast<int>(*options.frames));
-    } else {
-        while (!rt.IsShutDown())
-            rt.Step();
-    }
-    return 0;
+    HeadlessSession session(options, std::cerr);
+    return session.Run();
 }
 
 }  // namespace app

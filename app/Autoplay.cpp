@@ -1,0 +1,138 @@
+#include "app/Autoplay.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "app/HeadlessClickResolver.h"
+#include "app/HeadlessInputDriver.h"
+#include "core/Modules.h"
+#include "engine/backends/headless/HeadlessPlatform.h"
+#include "engine/core/Runtime.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "gui/CGUI.h"
+#include "gui/GuiControllerBase.h"
+#include "gui/IGuiManager.h"
+
+namespace app {
+
+namespace {
+
+bool ContainsWord(std::string_view name, std::string_view word) {
+    auto lower = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
+    return std::search(name.begin(), name.end(), word.begin(), word.end(),
+                       [&](char a, char b) { return lower(a) == lower(b); }) != name.end();
+}
+
+// The finger's travel per frame is bounded like a quick swipe, and the finger re-grips before it leaves the
+// screen's middle band, so a drag never slides off the edge.
+constexpr float kMaxFingerStep = 60;  // pixels per frame
+constexpr float kFollowGain = 0.5f;   // share of the remaining distance covered per frame
+constexpr float kEdgeMargin = 0.15f;  // share of the screen width kept free at each side
+constexpr float kDeadZone = 2;        // pixels
+
+}  // namespace
+
+Autoplay::Autoplay(engine::HeadlessPlatform& platform, std::unique_ptr<AutoplayArena> arena)
+    : _platform(platform), _arena(std::move(arena)) {}
+
+const std::vector<AutoplayScreenRule>& Autoplay::ScreenRules() {
+    static const std::vector<AutoplayScreenRule> rules = {
+        {"RateUsScreen", {"back", "later", "close", "dismiss"}},
+        {"WinScreen", {"continue", "next"}},
+        {"FailScreen", {"continue", "retry", "restart"}},
+        {"LobbyScreen", {"play", "start"}},
+    };
+    return rules;
+}
+
+engine::ui::Button* Autoplay::ChooseButton(Orvel::Gui::GuiControllerBase& controller,
+                                           const AutoplayScreenRule& rule) {
+    const auto buttons = controller.GetObject().GetComponentsInChildren<engine::ui::Button>();
+    for (const std::string& word : rule.buttonWords) {
+        for (auto* b : buttons) {
+            if (ContainsWord(b->GetObject().Name(), word))
+                return b;
+        }
+    }
+    engine::ui::Button* only = nullptr;
+    for (auto* b : buttons) {
+        if (!b->IsInteractable())
+            continue;
+        if (only)
+            return nullptr;
+        only = b;
+    }
+    return only;
+}
+
+void Autoplay::OnFrameStart(engine::Runtime& runtime) {
+    if (runtime.Time().GameTime() < _pauseUntil)
+        return;
+    if (DriveScreens(runtime))
+        return;
+    DrivePlatform(runtime);
+}
+
+bool Autoplay::DriveScreens(engine::Runtime& runtime) {
+    // Rules are in priority order: a dialog over a screen is answered first.
+    for (const AutoplayScreenRule& rule : ScreenRules()) {
+        Orvel::Gui::GuiControllerBase* controller = FindLiveController(runtime, rule.guiType);
+        if (!controller || controller->IsHidden())
+            continue;
+        engine::ui::Button* button = ChooseButton(*controller, rule);
+        if (!button || !button->IsInteractable())
+            return true;  // the screen is up but not ready: wait, as a person would
+        const auto* rect = engine::ui::RectOf(button->GetObject());
+        if (!rect)
+            return true;
+        Release();
+        InjectTap(_platform, rect->WorldRect().Center());
+        ++_taps;
+        _pauseUntil = runtime.Time().GameTime() + kTapPause;
+        return true;
+    }
+    return false;
+}
+
+void Autoplay::DrivePlatform(engine::Runtime& runtime) {
+    if (!_arena || !_arena->Playing(runtime)) {
+        Release();
+        return;
+    }
+    const auto platformX = _arena->PlatformScreenX(runtime);
+    const auto targetX = _arena->TargetScreenX(runtime);
+    if (!platformX || !targetX)
+        return;
+    const float width = static_cast<float>(runtime.Screen().width);
+    const float height = static_cast<float>(runtime.Screen().height);
+    const float left = width * kEdgeMargin;
+    const float right = width * (1 - kEdgeMargin);
+    if (!_holding) {
+        _finger = {width / 2, height / 4};
+        _platform.InjectPointer({engine::PointerPhase::Down, 0, _finger, {}});
+        _holding = true;
+        return;
+    }
+    const float error = *targetX - *platformX;
+    if (std::fabs(error) < kDeadZone)
+        return;
+    const float step = std::clamp(error * kFollowGain, -kMaxFingerStep, kMaxFingerStep);
+    const float next = _finger.x + step;
+    if (next < left || next > right) {
+        Release();  // re-grip at the centre next frame
+        return;
+    }
+    _finger.x = next;
+    _platform.InjectPointer({engine::PointerPhase::Move, 0, _finger, {}});
+}
+
+void Autoplay::Release() {
+    if (!_holding)
+        return;
+    _platform.InjectPointer({engine::PointerPhase::Up, 0, _finger, {}});
+    _holding = false;
+}
+
+}  // namespace app

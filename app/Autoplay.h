@@ -1,0 +1,85 @@
+#pragma once
+// The built-in player of headless runs (--autoplay). It acts only through pointer events at screen
+// positions, as a person would, so every press goes through the UI event system and the input manager:
+//   - the lobby: taps the play button;
+//   - play: holds a finger down and drags it so that the platform moves under the falling ball that needs
+//     it most (the lowest one that is coming down), re-gripping near the screen edges;
+//   - the win and fail screens: taps continue once it is interactable;
+//   - the rate-us dialog: taps its dismiss button.
+// It looks at the GUI stack each frame (phase 1, so its events arrive in phase 2 of the same frame), taps
+// only buttons that are interactable, and leaves a short pause (kTapPause of game time) after each tap so a
+// screen's opening animation and its bindings settle, as a person's reaction time would.
+//
+// What the arena looks like (ball and platform positions, the drag gain) comes from an AutoplayArena; the
+// session installs the game's one. Without an arena the player only drives the screens.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/EngineModule.h"
+#include "engine/math/Vector.h"
+
+namespace engine {
+class HeadlessPlatform;
+namespace ui {
+class Button;
+}
+}  // namespace engine
+
+namespace Orvel::Gui {
+class GuiControllerBase;
+}
+
+namespace app {
+
+// What the player sees of the arena during play, in screen pixels along x.
+class AutoplayArena {
+public:
+    virtual ~AutoplayArena() = default;
+    // True while a level is being played (the platform follows drags).
+    virtual bool Playing(engine::Runtime& runtime) = 0;
+    // Screen x of the platform's centre and of the ball it should catch (none: nothing to catch now).
+    virtual std::optional<float> PlatformScreenX(engine::Runtime& runtime) = 0;
+    virtual std::optional<float> TargetScreenX(engine::Runtime& runtime) = 0;
+};
+
+// Which button of a screen the player taps: the first child button whose object name contains one of the
+// words (case-insensitive), else the screen's only interactable button.
+struct AutoplayScreenRule {
+    std::string guiType;
+    std::vector<std::string> buttonWords;
+};
+
+class Autoplay final : public engine::EngineModule {
+public:
+    static constexpr double kTapPause = 0.5;
+
+    Autoplay(engine::HeadlessPlatform& platform, std::unique_ptr<AutoplayArena> arena);
+
+    std::string_view ModuleName() const override { return "autoplay"; }
+    void OnFrameStart(engine::Runtime& runtime) override;
+
+    // The screens it knows and the buttons it presses on them.
+    static const std::vector<AutoplayScreenRule>& ScreenRules();
+    // The button the player would tap on `controller` by `rule`, interactable or not; null when none fits.
+    static engine::ui::Button* ChooseButton(Orvel::Gui::GuiControllerBase& controller,
+                                            const AutoplayScreenRule& rule);
+
+    int Taps() const { return _taps; }
+
+private:
+    bool DriveScreens(engine::Runtime& runtime);
+    void DrivePlatform(engine::Runtime& runtime);
+    void Release();
+
+    engine::HeadlessPlatform& _platform;
+    std::unique_ptr<AutoplayArena> _arena;
+    double _pauseUntil = 0;
+    int _taps = 0;
+    bool _holding = false;
+    engine::Vec2 _finger;
+};
+
+}  // namespace app

@@ -1,0 +1,64 @@
+#pragma once
+// One headless run of the game (`wobblecrash --headless`): no window, no audio device, a fixed frame delta.
+//
+//   Prepare()  reads the scripted input (all of it, before anything runs), checks the profile, builds the
+//              runtime, installs the game, the input driver and the autoplay player
+//   Step()     one frame; Done() once --frames or --until-results is reached or the game quit
+//   Finish()   settles the last result, writes --report and --dump-state
+// Run() does all three. Every failure is one line on `errors` and exit code 2: a bad input file (naming
+// file:line and field), a profile that cannot be used, a report or dump file that cannot be written.
+// Without --frames and --until-results the run lasts until the game quits.
+#include <chrono>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+
+#include <nlohmann/json.hpp>
+
+#include "app/CommandLine.h"
+#include "app/ReportRecorder.h"
+
+namespace engine {
+class HeadlessRuntime;
+}
+
+namespace app {
+
+class HeadlessInputDriver;
+class Autoplay;
+
+class HeadlessSession {
+public:
+    HeadlessSession(Options options, std::ostream& errors);
+    ~HeadlessSession();
+    HeadlessSession(const HeadlessSession&) = delete;
+    HeadlessSession& operator=(const HeadlessSession&) = delete;
+
+    // Runs on the fresh runtime before the game is installed (benchmarks register probes here).
+    std::function<void(engine::HeadlessRuntime&)> beforeInstall;
+
+    int Prepare();
+    bool Done() const;
+    void Step();
+    int Finish();
+    int Run();
+
+    engine::HeadlessRuntime& Runtime() { return *_runtime; }
+    ReportRecorder& Recorder() { return _recorder; }
+    const HeadlessInputDriver* Input() const { return _input; }
+    std::int64_t Frames() const { return _frames; }
+    // The report as Finish() writes it.
+    nlohmann::ordered_json Report() const;
+
+private:
+    Options _options;
+    std::ostream& _errors;
+    std::unique_ptr<engine::HeadlessRuntime> _runtime;
+    ReportRecorder _recorder;
+    HeadlessInputDriver* _input = nullptr;
+    Autoplay* _autoplay = nullptr;
+    std::int64_t _frames = 0;
+    std::chrono::steady_clock::time_point _wallStart;
+};
+
+}  // namespace app

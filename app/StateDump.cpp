@@ -1,0 +1,180 @@
+#include "app/StateDump.h"
+
+#include "core/App.h"
+#include "core/Modules.h"
+#include "engine/audio/AudioModule.h"
+#include "engine/audio/SilentAudioBackend.h"
+#include "engine/core/Runtime.h"
+#include "engine/services/DeviceServices.h"
+#include "graphics/CQM.h"
+#include "graphics/CShadersWarmUpHelper.h"
+#include "gui/CGUI.h"
+#include "gui/IGuiManager.h"
+#include "input/CInput.h"
+#include "managers/MCollection.h"
+#include "managers/MConfig.h"
+#include "managers/MData.h"
+#include "managers/MSound.h"
+#include "modules/networking/CNetworkManager.h"
+#include "modules/offlinebonus/COfflineBonusX.h"
+#include "modules/vibrations/CVibrationsManager.h"
+
+namespace app {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+using Tarnwick::Common::Container;
+namespace Managers = Orvel::HyperCasualTemplate::Managers;
+namespace Mods = Tarnwick::Common::Modules;
+
+Json Vec(engine::Vec2 v) {
+    return Json::array({v.x, v.y});
+}
+
+// Adds the entry for T when it is registered; counts what was known.
+template <class T, class F>
+void Add(const Container& container, Json& out, const char* name, std::size_t& known, F&& values) {
+    auto contract = container.Resolve<T>();
+    if (!contract)
+        return;
+    ++known;
+    Json entry = Json::object();
+    values(*contract, entry);
+    out[name] = std::move(entry);
+}
+
+Json CommonContracts() {
+    const Container& c = Orvel::HyperCasualTemplate::App::Common();
+    Json out = Json::object();
+    std::size_t known = 0;
+    Add<Managers::CConfig>(c, out, "CConfig", known, [](const Managers::CConfig& v, Json& e) {
+        e["coreConfig"] = static_cast<bool>(v.CoreConfig.Value());
+        e["collectionPages"] = v.CollectionPagesConfig.Value().size();
+    });
+    Add<Managers::CData>(c, out, "CData", known, [](const Managers::CData& v, Json& e) {
+        e["Money"] = v.Money.Value();
+        e["CurrentLevelNumber"] = v.CurrentLevelNumber.Value();
+        e["SelectedSkinId"] = v.SelectedSkinId.Value();
+        Json unlocked = Json::array();
+        if (v.SkinItemsData) {
+            for (const auto& item : v.SkinItemsData->Items())
+                unlocked.push_back(item.IsUnlocked);
+        }
+        e["SkinItemsData"] = std::move(unlocked);
+        e["VibrationEnabled"] = v.VibrationEnabled.Value();
+        e["SoundEnabled"] = v.SoundEnabled.Value();
+    });
+    Add<Managers::CCollection>(c, out, "CCollection", known, [](const Managers::CCollection& v, Json& e) {
+        Json pages = Json::array();
+        for (const auto& page : v.Items)
+            pages.push_back(page ? page->Count() : 0);
+        e["pages"] = std::move(pages);
+        const auto& selected = v.SelectedItem.Value();
+        e["SelectedItem"] = selected ? Json(selected->Id) : Json(nullptr);
+    });
+    Add<Managers::CSound>(c, out, "CSound", known, [](const Managers::CSound&, Json&) {});
+    out["count"] = c.Count();
+    out["unknownContracts"] = c.Count() - known;
+    return out;
+}
+
+Json ModuleContracts() {
+    const Container& c = Mods::Modules::All();
+    Json out = Json::object();
+    std::size_t known = 0;
+    Add<Orvel::Gui::CGUI>(c, out, "CGUI", known, [](const Orvel::Gui::CGUI& v, Json& e) {
+        e["IsFadeEffectBlocking"] = v.IsFadeEffectBlocking.Value();
+        e["GuiManager"] = static_cast<bool>(v.GuiManager.Value());
+    });
+    Add<Mods::Input::CInput>(c, out, "CInput", known, [](const Mods::Input::CInput& v, Json& e) {
+        e["IsPressed"] = v.IsPressed.Value();
+        e["CurrentPointerMovement"] = Vec(v.CurrentPointerMovement.Value());
+        e["StaticJoystickInputActive"] = v.StaticJoystickInputActive.Value();
+        e["DynamicJoystickInputActive"] = v.DynamicJoystickInputActive.Value();
+    });
+    Add<Orvel::GameGraphics::CQM>(c, out, "CQM", known, [](const Orvel::GameGraphics::CQM& v, Json& e) {
+        const auto* manager = v.QualityManager.Value().Get();
+        e["Quality"] = manager ? Json(std::string(Orvel::GameGraphics::kQualityNames.at(
+                                     static_cast<std::size_t>(manager->GetQuality()))))
+                               : Json(nullptr);
+    });
+    Add<Orvel::GameGraphics::CShadersWarmUpHelper>(c, out, "CShadersWarmUpHelper", known,
+                                                   [](const auto&, Json&) {});
+    Add<Mods::Vibrations::CVibrationsManager>(c, out, "CVibrationsManager", known,
+                                              [](const Mods::Vibrations::CVibrationsManager& v, Json& e) {
+                                                  e["VibrationsEnabled"] = v.VibrationsEnabled.Value();
+                                                  e["CanVibrate"] = v.CanVibrate.Value();
+                                              });
+    Add<Mods::Networking::CNetworkManager>(
+        c, out, "CNetworkManager", known, [](const Mods::Networking::CNetworkManager& v, Json& e) {
+            e["InternetStatus"] =
+                v.InternetStatus ? Json(static_cast<int>(v.InternetStatus->Value())) : Json(nullptr);
+        });
+    Add<Mods::OfflineBonus::COfflineBonusX>(c, out, "COfflineBonusX", known, [](const auto&, Json&) {});
+    out["count"] = c.Count();
+    out["unknownContracts"] = c.Count() - known;
+    return out;
+}
+
+Json Vibrations(engine::Runtime& runtime) {
+    const engine::Haptics& haptics = engine::DeviceServices::Of(runtime).GetHaptics();
+    Json pulses = Json::array();
+    for (const auto& p : haptics.Pulses())
+        pulses.push_back({{"time", p.time}, {"durationMs", p.durationMs}, {"amplitude", p.amplitude}});
+    return {{"total", haptics.TotalPulses()}, {"pulses", std::move(pulses)}};
+}
+
+Json Sounds(engine::Runtime& runtime) {
+    Json plays = Json::array();
+    auto* audio = engine::audio::AudioModule::Of(runtime);
+    auto* silent = audio ? dynamic_cast<engine::audio::SilentAudioBackend*>(&audio->Backend()) : nullptr;
+    if (silent) {
+        for (const auto& p : silent->Played())
+            plays.push_back({{"clip", p.clip}, {"volume", p.volume}, {"time", p.time}, {"loop", p.loop}});
+    }
+    return plays;
+}
+
+Json Analytics(engine::Runtime& runtime) {
+    Json events = Json::array();
+    for (const auto& e : engine::DeviceServices::Of(runtime).Analytics().Events())
+        events.push_back({{"event", e.event}, {"parameters", e.parameters}, {"wall_time", e.time}});
+    return events;
+}
+
+}  // namespace
+
+Json DumpContracts() {
+    return {{"App.Common", CommonContracts()}, {"Modules.All", ModuleContracts()}};
+}
+
+Json DumpGuiStack() {
+    auto contract = Mods::Modules::All().Resolve<Orvel::Gui::CGUI>();
+    auto* manager = contract ? contract->GuiManager.Value().Get() : nullptr;
+    if (!manager)
+        return nullptr;
+    Json stack = Json::array();
+    for (auto* c : manager->StackControllers()) {
+        if (!c)
+            continue;
+        stack.push_back({{"type", c->GetType().Name()},
+                         {"mode", std::string(Orvel::Gui::DisplayModeName(c->GetDisplayMode()))},
+                         {"hidden", c->IsHidden()}});
+    }
+    return {{"stack", std::move(stack)}, {"lastOpened", manager->LastOpenedGui()}};
+}
+
+Json DumpState(engine::Runtime& runtime) {
+    Json out;
+    out["frames"] = runtime.Time().FrameCount();
+    out["gameTime"] = runtime.Time().GameTime();
+    out["contracts"] = DumpContracts();
+    out["gui"] = DumpGuiStack();
+    out["vibrations"] = Vibrations(runtime);
+    out["sounds"] = Sounds(runtime);
+    out["analytics"] = Analytics(runtime);
+    return out;
+}
+
+}  // namespace app

@@ -1,0 +1,125 @@
+// Whole levels played by the autoplay player, headless: for each of levels 1-10, game seconds simulated per
+// wall-clock second, and the share of the wall-clock time spent inside the physics step (the simulation and
+// its trigger and collision dispatch). A level is started by writing its number into a fresh profile's
+// settings store, so each level runs from a cold start up to its first result.
+//
+//   build/bench/level_sim [--benchmark_filter=...]
+// Counters per level: game_s_per_wall_s, physics_share, game_s (until the result), result (1 win, 0 fail,
+// -1 none within the cap). The summary line "median" gives the median game_s_per_wall_s over the levels.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <iostream>
+#include <sstream>
+
+#include "app/HeadlessSession.h"
+#include "engine/backends/headless/HeadlessRuntime.h"
+#include "engine/core/EngineModule.h"
+#include "engine/store/SettingsStore.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Brackets the modules registered between the two probes in the fixed step: the opening probe runs first
+// in the simulation hooks, the closing one last in the dispatch hooks.
+struct PhysicsTime {
+    double seconds = 0;
+    Clock::time_point started;
+};
+class OpenProbe final : public engine::EngineModule {
+public:
+    explicit OpenProbe(PhysicsTime& t) : _t(t) {}
+    std::string_view ModuleName() const override { return "bench: physics probe (open)"; }
+    void OnFixedSimulate(engine::Runtime&, double) override { _t.started = Clock::now(); }
+
+private:
+    PhysicsTime& _t;
+};
+class CloseProbe final : public engine::EngineModule {
+public:
+    explicit CloseProbe(PhysicsTime& t) : _t(t) {}
+    std::string_view ModuleName() const override { return "bench: physics probe (close)"; }
+    void OnFixedDispatch(engine::Runtime&) override {
+        _t.seconds += std::chrono::duration<double>(Clock::now() - _t.started).count();
+    }
+
+private:
+    PhysicsTime& _t;
+};
+
+constexpr double kGameSecondsCap = 180;
+std::vector<double> g_rates;
+
+std::filesystem::path ContentRoot() {
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "content";
+}
+
+void BM_Level(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    double rate = 0, share = 0, gameSeconds = 0, result = -1;
+    for (auto _ : state) {
+        const auto profile = std::filesystem::temp_directory_path() /
+                             ("wc-level-sim-" + std::to_string(::getpid()) + "-" + std::to_string(level));
+        std::filesystem::remove_all(profile);
+        std::filesystem::create_directories(profile);
+        {
+            engine::SettingsStore::Options o;
+            o.folder = profile;
+            engine::SettingsStore store(std::move(o));
+            store.SetInt("CurrentLevelNumber", level - 1);
+        }
+        app::Options options;
+        options.mode = app::Mode::Headless;
+        options.profileDir = profile.string();
+        options.contentDir = ContentRoot().string();
+        options.seed = 1000 + static_cast<std::uint64_t>(level);
+        options.autoplay = true;
+        options.untilResults = 1;
+        options.frames = static_cast<std::int64_t>(kGameSecondsCap * 60);
+        std::ostringstream errors;
+        app::HeadlessSession session(options, errors);
+        PhysicsTime physics;
+        session.beforeInstall = [&](engine::HeadlessRuntime& rt) { rt.AddModule<OpenProbe>(physics); };
+        if (session.Prepare() != 0) {
+            state.SkipWithError(errors.str().c_str());
+            return;
+        }
+        session.Runtime().AddModule<CloseProbe>(physics);
+        const auto start = Clock::now();
+        while (!session.Done())
+            session.Step();
+        const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+        gameSeconds = session.Runtime().Time().GameTime();
+        rate = wall > 0 ? gameSeconds / wall : 0;
+        share = wall > 0 ? physics.seconds / wall : 0;
+        const auto& results = session.Recorder().Results();
+        result = results.empty() ? -1 : (results.front().win ? 1 : 0);
+        session.Finish();
+        std::filesystem::remove_all(profile);
+    }
+    state.counters["game_s_per_wall_s"] = rate;
+    state.counters["physics_share"] = share;
+    state.counters["game_s"] = gameSeconds;
+    state.counters["result"] = result;
+    g_rates.push_back(rate);
+}
+BENCHMARK(BM_Level)->DenseRange(1, 10)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    if (!g_rates.empty()) {
+        std::sort(g_rates.begin(), g_rates.end());
+        const std::size_t n = g_rates.size();
+        const double median = n % 2 ? g_rates[n / 2] : (g_rates[n / 2 - 1] + g_rates[n / 2]) / 2;
+        std::cout << "median game_s_per_wall_s over " << n << " levels: " << median << '\n';
+    }
+    benchmark::Shutdown();
+    return 0;
+}
