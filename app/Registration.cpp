@@ -5,6 +5,8 @@
 #include "engine/physics/PhysicsContentTypes.h"
 #include "engine/pool/PoolContentTypes.h"
 #include "engine/render/RenderContentTypes.h"
+#include "engine/render/UiRendering.h"
+#include "engine/ui/UiContentTypes.h"
 #include "managers/ManagersContentTypes.h"
 #include "modules/ModulesContentTypes.h"
 
@@ -13,6 +15,9 @@ namespace app {
 void RegisterAllTypes(engine::Runtime& runtime) {
     engine::RegisterEngineContentTypes(runtime);
     engine::render::RegisterRenderContentTypes(runtime);
+    engine::ui::RegisterUiContentTypes(runtime);
+    // Drawing of canvases and particles (when a render module exists) and the text measurer of UI layout.
+    engine::render::InstallUiRendering(runtime);
     engine::audio::RegisterAudioContentTypes(runtime);
     engine::RegisterPoolContentTypes(runtime);
     engine::RegisterPhysicsContentTypes(runtime);
