@@ -118,13 +118,12 @@ inline void BuildRenderFrameScene(engine::Runtime& rt) {
         ++elements;
     }
     SceneObject& bar = rt.CreateObject<ui::RectTransform>("HealthBar");
+    bar.AddComponent<ui::Canvas>().SetRenderMode(ui::RenderMode::WorldSpace);
     bar.GetTransform().SetPosition({0, 3, 0});
     bar.GetTransform().SetLocalScale({0.01f, 0.01f, 0.01f});
-    auto& barCanvas = bar.AddComponent<ui::Canvas>();
-    barCanvas.SetRenderMode(ui::RenderMode::WorldSpace);
     ui::RectOf(bar)->SetSizeDelta({100, 16});
     SceneObject& barFill = rt.CreateObject<ui::RectTransform>("Fill", &bar);
-    PlaceBox(barFill, -50, -8, 100, 16);
+    PlaceBox(barFill, 0, 0, 100, 16);
     auto& barImage = barFill.AddComponent<ui::Image>();
     barImage.SetColor({0.9f, 0.1f, 0.1f, 1});
     barImage.SetType(ui::ImageType::Filled);

@@ -1,5 +1,7 @@
 #include "engine/render/ParticleDrawer.h"
 
+#include <algorithm>
+
 #include "engine/core/Runtime.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Camera.h"
@@ -35,6 +37,12 @@ void ParticleDrawer::Contribute(Runtime& runtime, RenderModule& module, RenderFr
             if (!cameras[i]->DrawsLayer(layer)) {
                 continue;
             }
+            // Room for the system's capacity, so a system that fills up later does not grow the list.
+            auto& out = passes[i].particles;
+            const auto capacity = static_cast<std::size_t>(std::max(system->Settings().maxParticles, 0));
+            if (out.capacity() < out.size() + capacity) {
+                out.reserve(std::max(out.size() + capacity, out.capacity() * 2));
+            }
             for (std::size_t k = 0; k < positions.size(); ++k) {
                 ParticleQuad q;
                 q.position = local ? toWorld.MultiplyPoint3x4(positions[k]) : positions[k];
@@ -43,7 +51,7 @@ void ParticleDrawer::Contribute(Runtime& runtime, RenderModule& module, RenderFr
                 q.color = colors[k] * tint;
                 q.texture = texture;
                 q.blend = blend;
-                passes[i].particles.push_back(q);
+                out.push_back(q);
             }
         }
     }

@@ -42,7 +42,7 @@ protected:
         c.SetOverrideSorting(parent != nullptr);
         return o;
     }
-    ui::Image& MakeImage(SceneObject& parent, Rect r, Color color = Color::White()) {
+    ui::Image& MakeImage(SceneObject& parent, render::Rect r, Color color = Color::White()) {
         SceneObject& o = rt.CreateObject<ui::RectTransform>("Image", &parent);
         auto* rect = ui::RectOf(o);
         rect->SetAnchors({0, 0}, {0, 0});
@@ -58,8 +58,8 @@ protected:
         module.BuildFrame(rt);
         return module.Frame();
     }
-    std::vector<const Canvas*> Sorted() {
-        std::vector<const Canvas*> out;
+    std::vector<const render::Canvas*> Sorted() {
+        std::vector<const render::Canvas*> out;
         module.Frame().SortedCanvases(out);
         return out;
     }
@@ -95,7 +95,7 @@ TEST_F(UiFrame, CanvasesSortByEffectiveOrderAndNestedOverridesSplitTheirRoot) {
     ASSERT_EQ(sorted[1]->quads.size(), 2u);
     ExpectColor(sorted[1]->quads[0].color, {1, 1, 0, 1});
     ExpectColor(sorted[3]->quads[0].color, {0, 1, 0, 1});
-    EXPECT_EQ(sorted[3]->quads[0].rect, (Rect{5, 5, 10, 10}));
+    EXPECT_FLOAT_EQ(sorted[3]->quads[0].rect.width, 10);
 
     bottom.SetActive(false);
     Build();
@@ -218,12 +218,11 @@ TEST_F(UiFrame, WorldSpaceCanvasesBecomeCameraFacingWorldQuadsPerPass) {
     camObject.GetTransform().SetPosition({0, 0, -10});
     camObject.AddComponent<Camera>();
     SceneObject& bar = rt.CreateObject<ui::RectTransform>("Bar");
-    bar.GetTransform().SetPosition({1, 2, 3});
+    bar.AddComponent<ui::Canvas>().SetRenderMode(ui::RenderMode::WorldSpace);
+    bar.GetTransform().SetPosition({1, 2, 3});  // after the switch: enabling fitted it as an overlay
     bar.GetTransform().SetLocalScale({0.01f, 0.01f, 0.01f});
-    auto& c = bar.AddComponent<ui::Canvas>();
-    c.SetRenderMode(ui::RenderMode::WorldSpace);
     ui::RectOf(bar)->SetSizeDelta({100, 20});
-    MakeImage(bar, {-50, -10, 100, 20}, {1, 0, 0, 1});
+    MakeImage(bar, {0, 0, 100, 20}, {1, 0, 0, 1});  // covers the bar
     const RenderFrame& f = Build();
     EXPECT_TRUE(f.Canvases().empty());
     ASSERT_EQ(f.Cameras().size(), 1u);

@@ -17,9 +17,14 @@ namespace {
 std::atomic<bool> g_counting{false};
 std::atomic<long> g_allocations{0};
 
+// Out of line so a debugger can stop on a counted allocation ("break CountedAllocation").
+[[gnu::noinline]] void CountedAllocation() {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+}
+
 void* Allocate(std::size_t size) {
     if (g_counting.load(std::memory_order_relaxed)) {
-        g_allocations.fetch_add(1, std::memory_order_relaxed);
+        CountedAllocation();
     }
     if (void* p = std::malloc(size == 0 ? 1 : size)) {
         return p;
@@ -28,6 +33,21 @@ void* Allocate(std::size_t size) {
 }
 }  // namespace
 
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    if (g_counting.load(std::memory_order_relaxed)) {
+        CountedAllocation();
+    }
+    return std::malloc(size == 0 ? 1 : size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
+    return operator new(size, tag);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
 void* operator new(std::size_t size) {
     return Allocate(size);
 }

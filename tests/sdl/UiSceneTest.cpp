@@ -110,11 +110,11 @@ TEST(UiScene, ImagesFillsGroupsTextAndWorldCanvasShowWhereExpected) {
     text.SetFontSize(48);
 
     SceneObject& bar = rt.CreateObject<ui::RectTransform>("HealthBar");
+    bar.AddComponent<ui::Canvas>().SetRenderMode(ui::RenderMode::WorldSpace);
     bar.GetTransform().SetPosition({0, 1.4f, 0});
     bar.GetTransform().SetLocalScale({0.01f, 0.01f, 0.01f});
-    bar.AddComponent<ui::Canvas>().SetRenderMode(ui::RenderMode::WorldSpace);
     ui::RectOf(bar)->SetSizeDelta({200, 30});
-    Box(rt, bar, -100, -15, 200, 30, {1, 1, 0, 1});
+    Box(rt, bar, 0, 0, 200, 30, {1, 1, 0, 1});  // covers the bar
 
     const auto shotPath = std::filesystem::temp_directory_path() / "wc-ui-scene.png";
     constexpr int kFrames = 60;

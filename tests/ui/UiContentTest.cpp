@@ -211,8 +211,10 @@ TEST(UiContent, LayoutMeasuresTextWithTheGlyphAtlas) {
     const float wide = ui::GetPreferredSize(*ui::RectOf(label), 0);
     // The estimate gives every character half the font size; real glyphs differ by far more.
     EXPECT_GT(wide, narrow * 2.5f);
+    const float oneLine = ui::GetPreferredSize(*ui::RectOf(label), 1);
+    EXPECT_GT(oneLine, 30);
     text.SetText("a\nb");
-    EXPECT_GT(ui::GetPreferredSize(*ui::RectOf(label), 1), 80);
+    EXPECT_FLOAT_EQ(ui::GetPreferredSize(*ui::RectOf(label), 1), 2 * oneLine);
 }
 
 }  // namespace
