@@ -91,12 +91,14 @@ TEST(UiScene, ImagesFillsGroupsTextAndWorldCanvasShowWhereExpected) {
     canvas.AddComponent<ui::Canvas>();
     auto panel = std::make_shared<const Sprite>(Sprite{"panel", GenerateSprite({.width = 64, .height = 64})});
     Box(rt, canvas, 10, h - 110, 100, 100, {0, 1, 0, 1}).SetSprite(panel);
-    ui::Image& radial = Box(rt, canvas, 100, 300, 200, 200, {1, 1, 1, 1});
+    ui::Image& radial = Box(rt, canvas, 300, 150, 200, 200, {1, 1, 1, 1});
     radial.SetType(ui::ImageType::Filled);
     radial.SetFillMethod(ui::FillMethod::Radial360);
     radial.SetFillAmount(0.75f);
     Box(rt, canvas, 300, h - 110, 100, 100, {0, 0, 1, 1});
     SceneObject& group = rt.CreateObject<ui::RectTransform>("Group", &canvas);
+    ui::RectOf(group)->SetAnchors({0, 0}, {1, 1});  // covers the canvas, so boxes below place as above
+    ui::RectOf(group)->SetSizeDelta({0, 0});
     group.AddComponent<ui::CanvasGroup>().SetAlpha(0.5f);
     Box(rt, group, 300, h - 110, 100, 100, {1, 0, 0, 1});
     SceneObject& label = rt.CreateObject<ui::RectTransform>("Label", &canvas);
@@ -136,8 +138,8 @@ TEST(UiScene, ImagesFillsGroupsTextAndWorldCanvasShowWhereExpected) {
     const auto background = shot.Pixel(shot.width - 5, H / 2);
     EXPECT_TRUE(Near(shot.Pixel(60, H - 60), 0, 255, 0)) << "corner sprite image";
     EXPECT_TRUE(Near(shot.Pixel(350, H - 60), 128, 0, 128)) << "red at half alpha over blue";
-    EXPECT_TRUE(Near(shot.Pixel(250, 350), 255, 255, 255)) << "radial fill: lower right is filled";
-    EXPECT_TRUE(Near(shot.Pixel(150, 450), background[0], background[1], background[2], 8))
+    EXPECT_TRUE(Near(shot.Pixel(450, 200), 255, 255, 255)) << "radial fill: lower right is filled";
+    EXPECT_TRUE(Near(shot.Pixel(350, 300), background[0], background[1], background[2], 8))
         << "radial fill: the empty wedge (upper left) stays empty";
     const Vec3 cubeOnScreen = cam.WorldToScreenPoint({0, 0, 0});
     const auto cubePixel = shot.Pixel(static_cast<int>(cubeOnScreen.x), static_cast<int>(cubeOnScreen.y));
