@@ -5,6 +5,8 @@
 #include "engine/physics/PhysicsContentTypes.h"
 #include "engine/pool/PoolContentTypes.h"
 #include "engine/render/RenderContentTypes.h"
+#include "engine/render/UiRendering.h"
+#include "engine/ui/UiContentTypes.h"
 #include "gui/GuiContentTypes.h"
 #include "managers/ManagersContentTypes.h"
 #include "modules/ModulesContentTypes.h"
@@ -14,10 +16,13 @@ namespace app {
 void RegisterAllTypes(engine::Runtime& runtime) {
     engine::RegisterEngineContentTypes(runtime);
     engine::render::RegisterRenderContentTypes(runtime);
+    engine::ui::RegisterUiContentTypes(runtime);  // with the animation and particle types
+    // Drawing of canvases and particles (when a render module exists) and the text measurer of UI layout.
+    engine::render::InstallUiRendering(runtime);
     engine::audio::RegisterAudioContentTypes(runtime);
     engine::RegisterPoolContentTypes(runtime);
     engine::RegisterPhysicsContentTypes(runtime);
-    Orvel::Gui::RegisterGuiContentTypes(runtime);  // with the engine's UI and animation types it builds on
+    Orvel::Gui::RegisterGuiContentTypes(runtime);
     Tarnwick::Common::Modules::RegisterModulesContentTypes(runtime);
     Orvel::HyperCasualTemplate::Managers::RegisterManagersContentTypes(runtime);
 }

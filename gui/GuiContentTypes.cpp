@@ -1,8 +1,6 @@
 #include "gui/GuiContentTypes.h"
 
-#include "engine/animation/AnimationContentTypes.h"
 #include "engine/content/ComponentTypes.h"
-#include "engine/ui/UiContentTypes.h"
 #include "gui/BackButtonListener.h"
 #include "gui/GentleAnimation.h"
 #include "gui/GuiController.h"
@@ -18,8 +16,6 @@
 namespace Orvel::Gui {
 
 void RegisterGuiContentTypes(engine::Runtime& runtime) {
-    engine::ui::RegisterUiContentTypes(runtime);
-    engine::anim::RegisterAnimationContentTypes(runtime);
     auto& types = *runtime.Holder<engine::ComponentTypes>();
     if (types.FindByType(GuiManager::StaticType()))
         return;

@@ -1,6 +1,6 @@
 #pragma once
-// Registers the GUI framework's component types (and the UI's, which GUI templates are made of) with the
-// runtime's ComponentTypes. Call it next to engine::RegisterEngineContentTypes.
+// Registers the GUI framework's component types with the runtime's ComponentTypes. GUI templates are made
+// of the engine's UI types: call engine::ui::RegisterUiContentTypes first.
 namespace engine {
 class Runtime;
 }

@@ -23,6 +23,8 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
 }
 
 void Animator::OnEnabled() {
+    if (!_controller && _controllerAsset)
+        _controller = _controllerAsset.Shared();
     if (!_controller && !_authored.states.empty())
         _controller = std::make_shared<const AnimatorController>(_authored);
     Restart();
@@ -293,6 +295,7 @@ std::vector<ClipInfo> Animator::Clips() const {
 
 void Animator::DescribeFields(FieldTable<Animator>& f) {
     f.Field("controller", &Animator::_authored)
+        .Field("controllerAsset", &Animator::_controllerAsset)
         .Field("speed", &Animator::_speed)
         .Field("logWarnings", &Animator::_logWarnings);
 }

@@ -15,6 +15,7 @@
 #include "engine/animation/AnimationModule.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/animation/ClipPlayer.h"
+#include "engine/content/AssetRef.h"
 #include "engine/core/Component.h"
 
 namespace engine::anim {
@@ -89,7 +90,8 @@ private:
     void Restart();
 
     std::shared_ptr<const AnimatorController> _controller;
-    AnimatorController _authored;  // a controller read from content with the animator
+    AnimatorController _authored;                   // a controller read from content with the animator
+    AssetRef<AnimatorController> _controllerAsset;  // or a shared one (a record asset); wins over _authored
     float _speed = 1;
     bool _logWarnings = true;
 

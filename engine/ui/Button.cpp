@@ -30,8 +30,10 @@ bool Button::IsInteractable() const {
 }
 
 void Button::Press() {
-    if (IsInteractable())
-        _onClick.Execute();
+    if (!IsInteractable())
+        return;
+    _onClickBinding.Invoke();
+    _onClick.Execute();
 }
 
 void Button::OnPointerDown(PointerEventData& e) {
@@ -103,7 +105,9 @@ void Button::RefreshTint() {
 }
 
 void Button::DescribeFields(FieldTable<Button>& f) {
-    f.Field("interactable", &Button::_interactable).Field("colors", &Button::_colors);
+    f.Field("interactable", &Button::_interactable)
+        .Field("colors", &Button::_colors)
+        .Field("onClick", &Button::_onClickBinding);
 }
 
 }  // namespace engine::ui

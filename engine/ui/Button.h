@@ -1,5 +1,7 @@
 #pragma once
 // A button: a pressable element that raises OnClick when tapped.
+// A click calls the authored event wiring first ("onClick": [{object, component, action}], see
+// engine/content/EventBinding.h), then the code subscribers of OnClick().
 //
 // It reacts only while IsInteractable(): its own flag and every canvas group above it; a disabled button
 // component hears nothing at all (the event system skips it). Look: a tint multiplier on its target graphic
@@ -8,6 +10,7 @@
 //
 // Subclasses override the pointer handlers and call the base for the ordinary handling, e.g.
 //   void OnPointerDown(PointerEventData& e) override { Button::OnPointerDown(e); Scale(0.95f); }
+#include "engine/content/EventBinding.h"
 #include "engine/core/Component.h"
 #include "engine/reflect/FieldTable.h"
 #include "engine/ui/EventHandlers.h"
@@ -62,6 +65,8 @@ public:
     // Raises OnClick when interactable (what a tap does; code may call it too).
     virtual void Press();
     rx::Command<>& OnClick() { return _onClick; }
+    // The authored click wiring (content field "onClick").
+    EventBinding& OnClickBinding() { return _onClickBinding; }
 
     Graphic* TargetGraphic() const;
     void SetTargetGraphic(Graphic* g) { _target = Handle<Graphic>(g); }
@@ -82,6 +87,7 @@ private:
     bool _pointerDown = false;
     bool _pointerInside = false;
     rx::Command<> _onClick;
+    EventBinding _onClickBinding;
 };
 
 }  // namespace engine::ui

@@ -3,11 +3,17 @@
 // data: colour, material, the tint multiplier a selectable applies (kept apart from the colour so code that
 // sets the colour is never overwritten by press/disabled tints), and whether the element is a hit-test
 // target (raycastTarget).
-#include <string>
+//
+// The material is a shared material asset (content: "material": "materials/ui_grey.json"; null draws with
+// the default UI look). Code that wants a private look sets its own copy (Material::MakeInstance) with
+// SetMaterial; the graphic shares ownership of it, so the copy lives as long as something draws it.
+#include <memory>
 
+#include "engine/content/AssetRef.h"
 #include "engine/core/Component.h"
 #include "engine/math/Vector.h"
 #include "engine/reflect/FieldTable.h"
+#include "engine/render/Material.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine::ui {
@@ -20,9 +26,13 @@ class Graphic : public Component {
 public:
     Color GetColor() const { return _color; }
     void SetColor(Color c) { _color = c; }
-    // The material by content name; empty: the renderer's default UI material.
-    const std::string& Material() const { return _material; }
-    void SetMaterial(std::string name) { _material = std::move(name); }
+    // The material; null: the renderer's default UI material.
+    const render::Material* Material() const { return _material.Get(); }
+    const AssetRef<render::Material>& MaterialRef() const { return _material; }
+    void SetMaterial(AssetRef<render::Material> material) { _material = std::move(material); }
+    void SetMaterial(std::shared_ptr<const render::Material> material) {
+        _material = AssetRef<render::Material>({}, std::move(material));
+    }
     bool RaycastTarget() const { return _raycastTarget; }
     void SetRaycastTarget(bool v) { _raycastTarget = v; }
 
@@ -44,7 +54,7 @@ protected:
 
 private:
     Color _color = Color::White();
-    std::string _material;
+    AssetRef<render::Material> _material;
     bool _raycastTarget = true;
     Color _tint = Color::White();
 };

@@ -1,8 +1,14 @@
 #pragma once
 // A sprite drawn in its rectangle. Filled images show only a part: horizontal/vertical from an origin edge,
 // or a radial sweep of the full circle, by fillAmount (always kept in 0..1).
+//
+// The sprite is a sprite asset (content: "sprite": "sprites/star.json" or "sprites/logo.png"), so a missing
+// sprite is an error of the file that names it, and sprite tables in records hold the same references.
+// Sliced and Tiled images draw like Simple ones (the sprites carry no borders).
 #include <algorithm>
+#include <memory>
 
+#include "engine/render/Sprite.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine::ui {
@@ -14,9 +20,13 @@ class Image : public Graphic {
     ENGINE_TYPE(Image, Graphic)
 
 public:
-    // The sprite by content name; empty draws a plain rectangle in the colour.
-    const std::string& Sprite() const { return _sprite; }
-    void SetSprite(std::string name) { _sprite = std::move(name); }
+    // The sprite; none draws a plain rectangle in the colour.
+    const render::Sprite* Sprite() const { return _sprite.Get(); }
+    const AssetRef<render::Sprite>& SpriteRef() const { return _sprite; }
+    void SetSprite(AssetRef<render::Sprite> sprite) { _sprite = std::move(sprite); }
+    void SetSprite(std::shared_ptr<const render::Sprite> sprite) {
+        _sprite = AssetRef<render::Sprite>({}, std::move(sprite));
+    }
     ImageType Type() const { return _type; }
     void SetType(ImageType t) { _type = t; }
     FillMethod GetFillMethod() const { return _fillMethod; }
@@ -34,7 +44,7 @@ public:
     static void DescribeFields(FieldTable<Image>& f);
 
 private:
-    std::string _sprite;
+    AssetRef<render::Sprite> _sprite;
     ImageType _type = ImageType::Simple;
     FillMethod _fillMethod = FillMethod::Radial360;
     float _fillAmount = 1;

@@ -15,7 +15,7 @@
 #include "engine/pool/ObjectPool.h"
 #include "engine/pool/PoolContentTypes.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/ButtonClickEvent.h"
+#include "engine/ui/UiContentTypes.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
@@ -118,6 +118,7 @@ protected:
         Orvel::Utils::OrvelLog::SetGateOpen(true);
         RegisterEngineContentTypes(rt);
         RegisterPoolContentTypes(rt);
+        ui::RegisterUiContentTypes(rt);
         RegisterGuiContentTypes(rt);
         auto& types = *rt.Holder<ComponentTypes>();
         types.Register<RecordingController>();
@@ -185,10 +186,8 @@ protected:
         Stretch(*root);
         root->AddComponent<ui::Image>().SetColor({0, 0, 0, 0.5f});
         auto& button = root->AddComponent<ui::Button>();
-        (void)button;
         auto& modal = root->AddComponent<Modal>();
-        auto& click = root->AddComponent<ui::ButtonClickEvent>();
-        click.onClick.Add(modal, "OnClicked");
+        button.OnClickBinding().Add(modal, "OnClicked");
         return root;
     }
 

@@ -1,0 +1,74 @@
+// Time to build one frame's draw list (meshes, UI canvases, world-space UI, particles) for a busy level:
+// 20 ragdolls of 11 capsules, 50 balls, sparks and a 30-element GUI screen. The GL submission is not part
+// of it (see the windowed figures); the UI layout pass is measured apart.
+#include <benchmark/benchmark.h>
+
+#include <sstream>
+
+#include "bench/RenderFrameScene.h"
+#include "engine/backends/headless/HeadlessRuntime.h"
+#include "engine/render/RenderModule.h"
+#include "engine/render/UiRendering.h"
+#include "engine/ui/UiModule.h"
+
+namespace {
+
+using namespace engine;
+
+struct World {
+    std::ostringstream log;
+    HeadlessRuntime rt{Options()};
+    render::RenderModule& module = rt.AddModule<render::RenderModule>();
+    World() {
+        render::InstallUiRendering(rt);
+        wc_bench::BuildRenderFrameScene(rt);
+        rt.Step(3);
+        module.BuildFrame(rt);
+    }
+    HeadlessOptions Options() {
+        HeadlessOptions o;
+        o.screen = ScreenSettings::Make(540, 960, 320);
+        o.logOutput = &log;
+        o.diagnosticsOutput = &log;
+        return o;
+    }
+};
+
+void BM_BuildRenderFrame(benchmark::State& state) {
+    World w;
+    for (auto _ : state) {
+        w.module.BuildFrame(w.rt);
+        benchmark::DoNotOptimize(w.module.Frame().Cameras().data());
+    }
+    const auto& f = w.module.Frame();
+    std::size_t quads = 0;
+    for (const auto& c : f.Canvases()) {
+        quads += c.quads.size();
+    }
+    state.counters["meshes"] = static_cast<double>(f.Cameras()[0].meshes.size());
+    state.counters["uiQuads"] = static_cast<double>(quads);
+    state.counters["particles"] = static_cast<double>(f.Cameras()[0].particles.size());
+}
+BENCHMARK(BM_BuildRenderFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_UiLayoutPass(benchmark::State& state) {
+    World w;
+    auto& ui = ui::UiModule::Of(w.rt);
+    for (auto _ : state) {
+        ui.ForceUpdateCanvases();
+    }
+}
+BENCHMARK(BM_UiLayoutPass)->Unit(benchmark::kMicrosecond);
+
+void BM_WholeHeadlessFrame(benchmark::State& state) {
+    World w;
+    for (auto _ : state) {
+        w.rt.Step();
+        w.module.BuildFrame(w.rt);
+    }
+}
+BENCHMARK(BM_WholeHeadlessFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
