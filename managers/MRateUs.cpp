@@ -30,7 +30,8 @@ rx::Task<> MRateUs::Setup() {
     _contract = Tarnwick::Common::Extensions::Get<CRateUs>(this, "");
     _data = co_await rx::FirstValue(App::Common().ResolveAsync<CData>());
     _config = co_await rx::FirstValue(App::Common().ResolveAsync<CConfig>());
-    _guiManager = co_await rx::FirstValue(Tarnwick::Common::Modules::Modules::All().ResolveAsync<Orvel::Gui::CGUI>());
+    _guiManager =
+        co_await rx::FirstValue(Tarnwick::Common::Modules::Modules::All().ResolveAsync<Orvel::Gui::CGUI>());
     _lifetimeDisposables.Add(_contract->RateUs.Subscribe([this](rx::Unit) { RateUs(); }));
     _lifetimeDisposables.Add(
         _data->CurrentLevelNumber.Skip(1).Subscribe([this](int level) { CheckForRateUs(level); }));
@@ -40,7 +41,8 @@ rx::Task<> MRateUs::Setup() {
 void MRateUs::RateUs() {
     const engine::ComponentType* type = GetRuntime().Holder<engine::ComponentTypes>()->Find(kDialogTypeName);
     if (!type) {
-        OrvelLog::LogError(std::string("[MRateUs] no dialog type \"") + kDialogTypeName + "\" is registered", this);
+        OrvelLog::LogError(std::string("[MRateUs] no dialog type \"") + kDialogTypeName + "\" is registered",
+                           this);
         return;
     }
     Orvel::Gui::IGuiManager* gui = _guiManager ? _guiManager->GuiManager.Value().Get() : nullptr;

@@ -11,6 +11,7 @@
 // The dialog is shown by its registered type name, so the manager does not depend on the screens' code.
 #include <memory>
 
+#include "engine/content/ObjectReference.h"
 #include "engine/core/Component.h"
 #include "managers/CRateUs.h"
 #include "reactive/Cancellation.h"

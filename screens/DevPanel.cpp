@@ -1,4 +1,6 @@
 #include "screens/DevPanel.h"
+#include "screens/GameContractAvailable.h"
+#if WC_SCREENS_HAVE_CGAME
 
 #include "core/Modules.h"
 #include "engine/core/Runtime.h"
@@ -57,7 +59,8 @@ rx::Task<> DevPanel::Init() {
 
 void DevPanel::Bind(engine::ui::Button* button, std::function<void()> action) {
     if (button)
-        ButtonBindings().Add(button->OnClick().Subscribe([action = std::move(action)](rx::Unit) { action(); }));
+        ButtonBindings().Add(
+            button->OnClick().Subscribe([action = std::move(action)](rx::Unit) { action(); }));
 }
 
 void DevPanel::ShowQuality() {
@@ -88,3 +91,4 @@ void DevPanelHotkey::Update() {
 }
 
 }  // namespace Orvel::HyperCasualTemplate::Screens
+#endif  // WC_SCREENS_HAVE_CGAME

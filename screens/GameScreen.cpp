@@ -1,9 +1,12 @@
 #include "screens/GameScreen.h"
+#include "screens/GameContractAvailable.h"
+#if WC_SCREENS_HAVE_CGAME
 
 #include <algorithm>
 #include <string>
 
 #include "engine/core/Runtime.h"
+#include "engine/pool/ObjectPool.h"
 #include "engine/pool/Pools.h"
 #include "input/CInput.h"
 #include "managers/MConfig.h"
@@ -113,3 +116,4 @@ void GameScreen::DescribeFields(engine::FieldTable<GameScreen>& f) {
 }
 
 }  // namespace Orvel::HyperCasualTemplate::Screens
+#endif  // WC_SCREENS_HAVE_CGAME

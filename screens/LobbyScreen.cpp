@@ -1,4 +1,6 @@
 #include "screens/LobbyScreen.h"
+#include "screens/GameContractAvailable.h"
+#if WC_SCREENS_HAVE_CGAME
 
 #include <string>
 
@@ -27,7 +29,8 @@ rx::Task<> LobbyScreen::Init() {
         co_return;  // closed while waiting: its bags are already cleared
 
     SetText(_levelText, LevelLabel(_data->CurrentLevelNumber.Value()));
-    LifetimeDisposables().Add(_data->SoundEnabled.Subscribe([this](bool on) { Tint(soundButton.Get(), on); }));
+    LifetimeDisposables().Add(
+        _data->SoundEnabled.Subscribe([this](bool on) { Tint(soundButton.Get(), on); }));
     LifetimeDisposables().Add(
         _vibro->VibrationsEnabled.Subscribe([this](bool on) { Tint(vibrationButton.Get(), on); }));
 
@@ -85,3 +88,4 @@ void LobbyScreen::DescribeFields(engine::FieldTable<LobbyScreen>& f) {
 }
 
 }  // namespace Orvel::HyperCasualTemplate::Screens
+#endif  // WC_SCREENS_HAVE_CGAME

@@ -1,4 +1,6 @@
 #include "screens/ResultScreen.h"
+#include "screens/GameContractAvailable.h"
+#if WC_SCREENS_HAVE_CGAME
 
 #include <algorithm>
 #include <string>
@@ -33,25 +35,25 @@ void ResultScreen::HoldBackContinue(std::function<void()> onContinue) {
         group->SetAlpha(0);
     _continueFade.Kill();
     engine::Handle<engine::ui::CanvasGroup> groupHandle(group);
-    _continueFade =
-        engine::Tween::Value(GetRuntime(), 0.0f, 1.0f, kContinueFadeTime,
-                             [groupHandle](float alpha) {
-                                 if (auto* g = groupHandle.Get())
-                                     g->SetAlpha(alpha);
-                             })
-            .SetDelay(_config->Core().continueButtonDelayTime)
-            .SetUnscaledTime()
-            .SetTarget(*this)
-            .OnComplete([this, onContinue = std::move(onContinue)] {
-                auto* continueButton = _continueBtn.Get();
-                if (!continueButton || !IsActiveAndEnabled())
-                    return;
-                continueButton->SetEnabled(true);
-                ButtonBindings().Add(continueButton->OnClick().Take(1).Subscribe([this, onContinue](rx::Unit) {
-                    onContinue();
-                    ButtonFeedback(*_vibro, *_sound);
-                }));
-            });
+    _continueFade = engine::Tween::Value(GetRuntime(), 0.0f, 1.0f, kContinueFadeTime,
+                                         [groupHandle](float alpha) {
+                                             if (auto* g = groupHandle.Get())
+                                                 g->SetAlpha(alpha);
+                                         })
+                        .SetDelay(_config->Core().continueButtonDelayTime)
+                        .SetUnscaledTime()
+                        .SetTarget(*this)
+                        .OnComplete([this, onContinue = std::move(onContinue)] {
+                            auto* continueButton = _continueBtn.Get();
+                            if (!continueButton || !IsActiveAndEnabled())
+                                return;
+                            continueButton->SetEnabled(true);
+                            ButtonBindings().Add(
+                                continueButton->OnClick().Take(1).Subscribe([this, onContinue](rx::Unit) {
+                                    onContinue();
+                                    ButtonFeedback(*_vibro, *_sound);
+                                }));
+                        });
     // A screen closed before the fade completes must not enable its button later.
     LifetimeDisposables().Add(rx::Disposable::FromAction([this] { _continueFade.Kill(); }));
 }
@@ -64,7 +66,8 @@ void ResultScreen::DescribeFields(engine::FieldTable<ResultScreen>& f) {
         .Field("_continueBtnCanvasGroup", &ResultScreen::_continueBtnCanvasGroup);
 }
 
-int WinScreen::LevelReward(int bonusRewards, const std::vector<std::int32_t>& levelRewards, int templateIndex) {
+int WinScreen::LevelReward(int bonusRewards, const std::vector<std::int32_t>& levelRewards,
+                           int templateIndex) {
     if (levelRewards.empty())
         return bonusRewards;
     const int last = static_cast<int>(levelRewards.size()) - 1;
@@ -85,7 +88,8 @@ rx::Task<> WinScreen::Init() {
     ShowCommon([this] { _game->LoadNextLevel.Execute(); });
     const auto* level = _game->Level();
     const int bonus = level ? level->bonusRewards : 0;
-    SetText(_rewardText, std::to_string(LevelReward(bonus, _config->Core().levelRewards, _game->LvlNum.Value())));
+    SetText(_rewardText,
+            std::to_string(LevelReward(bonus, _config->Core().levelRewards, _game->LvlNum.Value())));
     _sound->PlaySound.Execute(Managers::SoundType::LevelComplete);
 }
 
@@ -108,3 +112,4 @@ rx::Task<> FailScreen::Init() {
 }
 
 }  // namespace Orvel::HyperCasualTemplate::Screens
+#endif  // WC_SCREENS_HAVE_CGAME

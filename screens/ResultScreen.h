@@ -63,7 +63,8 @@ public:
     engine::Handle<engine::ui::Text> _rewardText;
 
     // The level's bonus plus levelRewards[min(count - 1, template index)]; the bonus alone without rewards.
-    static int LevelReward(int bonusRewards, const std::vector<std::int32_t>& levelRewards, int templateIndex);
+    static int LevelReward(int bonusRewards, const std::vector<std::int32_t>& levelRewards,
+                           int templateIndex);
 
     static void DescribeFields(engine::FieldTable<WinScreen>& f);
 

@@ -4,6 +4,7 @@
 #include "engine/core/Runtime.h"
 #include "managers/MRateUs.h"
 #include "screens/DevPanel.h"
+#include "screens/GameContractAvailable.h"
 #include "screens/GameScreen.h"
 #include "screens/LobbyScreen.h"
 #include "screens/RateUsScreen.h"
@@ -16,15 +17,17 @@ void RegisterScreensContentTypes(engine::Runtime& runtime) {
     auto& types = *runtime.Holder<engine::ComponentTypes>();
     types.Register<Initialization::Gui::LoadingScreen>();
     types.Register<Managers::MRateUs>();
+    types.Register<RateUsScreen>();
+#if WC_SCREENS_HAVE_CGAME
     types.Register<LobbyScreen>();
     types.Register<ProgressBar>();
     types.Register<GameScreen>();
     types.Register<ResultScreen>();
     types.Register<WinScreen>();
     types.Register<FailScreen>();
-    types.Register<RateUsScreen>();
     types.Register<DevPanel>();
     types.Register<DevPanelHotkey>();
+#endif
 }
 
 }  // namespace Orvel::HyperCasualTemplate::Screens

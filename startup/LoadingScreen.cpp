@@ -6,16 +6,16 @@
 #include "core/Modules.h"
 #include "core/OrvelLog.h"
 #include "core/TypeName.h"
+#include "engine/content/SceneLoading.h"
+#include "engine/core/Runtime.h"
 #include "graphics/CShadersWarmUpHelper.h"
+#include "gui/CGUI.h"
 #include "input/CInput.h"
 #include "managers/CRateUs.h"
 #include "managers/MCollection.h"
 #include "managers/MConfig.h"
 #include "managers/MData.h"
 #include "managers/MSound.h"
-#include "engine/content/SceneLoading.h"
-#include "engine/core/Runtime.h"
-#include "gui/CGUI.h"
 #include "modules/vibrations/CVibrationsManager.h"
 #include "startup/RegisterManagersTask.h"
 #include "startup/SceneLoadingTask.h"
@@ -54,7 +54,8 @@ class EngineSceneLoader final : public ISceneLoader {
 public:
     explicit EngineSceneLoader(engine::Runtime& runtime) : _runtime(runtime) {}
     std::shared_ptr<IAsyncSceneOperation> LoadSceneAdditiveAsync(const std::string& sceneName) override {
-        return std::make_shared<EngineSceneOperation>(engine::SceneLoading::Of(_runtime).LoadSceneAsync(sceneName));
+        return std::make_shared<EngineSceneOperation>(
+            engine::SceneLoading::Of(_runtime).LoadSceneAsync(sceneName));
     }
 
 private:
@@ -98,12 +99,13 @@ void LoadingScreen::Start() {
     });
     _queue->Add(std::make_shared<SceneLoadingTask>(_prodSceneName, *_sceneLoader, GetRuntime().Scheduler()));
     using namespace Orvel::HyperCasualTemplate::Managers;
-    _queue->Add(MakeRegisterManagersTask(
-        FromModules<Tarnwick::Common::Modules::Input::CInput, Orvel::Gui::CGUI,
-                    Tarnwick::Common::Modules::Vibrations::CVibrationsManager,
-                    Orvel::GameGraphics::CShadersWarmUpHelper>{},
-        FromCommon<CConfig, CData, CCollection, CSound, CRateUs>{}));
-    _completeId = _queue->Complete.Add([](const LoadingQueue::TaskPtr&) { OrvelLog::Log("OnQueueComplete"); });
+    _queue->Add(
+        MakeRegisterManagersTask(FromModules<Tarnwick::Common::Modules::Input::CInput, Orvel::Gui::CGUI,
+                                             Tarnwick::Common::Modules::Vibrations::CVibrationsManager,
+                                             Orvel::GameGraphics::CShadersWarmUpHelper>{},
+                                 FromCommon<CConfig, CData, CCollection, CSound, CRateUs>{}));
+    _completeId =
+        _queue->Complete.Add([](const LoadingQueue::TaskPtr&) { OrvelLog::Log("OnQueueComplete"); });
     _errorId = _queue->Error.Add([this](const LoadingQueue::TaskPtr&) { QueueComplete(); });
 
     _startAt = 0;
@@ -201,7 +203,8 @@ void LoadingScreen::QueueComplete() {
 
     auto gui = Tarnwick::Common::Modules::Modules::All().Resolve<Orvel::Gui::CGUI>();
     if (!gui) {
-        OrvelLog::LogError("[LoadingScreen] CGUI is not registered: loading finishes without the fade-in", this);
+        OrvelLog::LogError("[LoadingScreen] CGUI is not registered: loading finishes without the fade-in",
+                           this);
         OnFadedIn();
         return;
     }
