@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "input/CInput.h"
 #include "managers/CRateUs.h"
+#include "managers/CollectionPageConfig.h"
 #include "managers/CoreConfig.h"
 #include "managers/MConfig.h"
 #include "managers/MData.h"
@@ -57,16 +58,23 @@ protected:
 
     void SetUp() override {
         GuiFixture::SetUp();
+        rt.Scheduler().SetUnhandledErrorSink([](std::string_view name, std::exception_ptr error) {
+            ADD_FAILURE() << name << ": " << engine::Logger::Describe(error);
+        });
         S::RegisterScreensContentTypes(rt);
         profile = std::filesystem::temp_directory_path() /
                   ("wc-screens-" + std::to_string(::getpid()) + "-" +
                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(profile);
+        std::filesystem::create_directories(profile);
         rt.Holder<M::SettingsStoreHolder>()->Open(profile);
 
         SceneObject& holder = rt.CreateObject("Contracts");
         config = M::CConfig::Get(&holder, "");
         config->CoreConfig.Set(core);
+        auto page = std::make_shared<Orvel::HyperCasualTemplate::Configs::CollectionPageConfig>();
+        page->skinItemConfigs.resize(1);  // the first skin is always owned
+        config->CollectionPagesConfig.Set({page});
         App::Common().Register(config);
         sound = M::CSound::Get(&holder, "");
         watches.push_back(sound->PlaySound.Subscribe([this](M::SoundType t) { sounds.push_back(t); }));
