@@ -4,6 +4,7 @@
 #include "engine/content/EngineContentTypes.h"
 #include "engine/pool/PoolContentTypes.h"
 #include "engine/render/RenderContentTypes.h"
+#include "managers/ManagersContentTypes.h"
 
 namespace app {
 
@@ -12,6 +13,7 @@ void RegisterAllTypes(engine::Runtime& runtime) {
     engine::render::RegisterRenderContentTypes(runtime);
     engine::audio::RegisterAudioContentTypes(runtime);
     engine::RegisterPoolContentTypes(runtime);
+    Orvel::HyperCasualTemplate::Managers::RegisterManagersContentTypes(runtime);
 }
 
 }  // namespace app

@@ -6,11 +6,13 @@
 
 namespace Orvel::HyperCasualTemplate::Managers {
 
-engine::SettingsStore& SettingsStoreHolder::Open(const std::filesystem::path& profileFolder) {
+engine::SettingsStore& SettingsStoreHolder::Open(const std::filesystem::path& profileFolder,
+                                                 std::int64_t maxSizeBytes) {
     if (_store)
         throw std::logic_error("the settings store is open already: " + _store->File().string());
     engine::SettingsStore::Options options;
     options.folder = profileFolder;
+    options.maxSizeBytes = maxSizeBytes;
     options.diagnostics = [&runtime = _runtime](std::string_view text) {
         runtime.Diagnostics().Report("store", text);
     };

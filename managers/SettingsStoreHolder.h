@@ -4,6 +4,7 @@
 // player-data manager and every other reader of saved state take it from here. Store problems the store
 // reports itself (a file set aside, a value of the wrong storage class) go to the runtime's diagnostics
 // channel under "store".
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 
@@ -19,9 +20,9 @@ class SettingsStoreHolder {
 public:
     explicit SettingsStoreHolder(engine::Runtime& runtime) : _runtime(runtime) {}
 
-    // Opens `settings.sqlite3` in `profileFolder`. Throws engine::StoreOpenError as the store does, and
-    // std::logic_error when a store is open already.
-    engine::SettingsStore& Open(const std::filesystem::path& profileFolder);
+    // Opens `settings.sqlite3` in `profileFolder` (`maxSizeBytes` 0: no cap). Throws engine::StoreOpenError
+    // as the store does, and std::logic_error when a store is open already.
+    engine::SettingsStore& Open(const std::filesystem::path& profileFolder, std::int64_t maxSizeBytes = 0);
     // Closes the store (releasing the profile lock); the next Open may reopen it.
     void Close() { _store.reset(); }
 

@@ -6,10 +6,11 @@
 using namespace contenttest;
 
 TEST(Validate, TheRepositoryContentPasses) {
-    // The repository root from this file's own path (tests/content/ValidateTest.cpp).
-    const auto source = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+    // The build tree's content root: the repository's content/ copied in, plus the sounds generated at
+    // build time that the configuration records refer to.
+    const std::filesystem::path root = WC_TEST_CONTENT_DIR;
     std::ostringstream out, err;
-    EXPECT_EQ(app::RunValidate(source / "content", out, err), 0) << err.str();
+    EXPECT_EQ(app::RunValidate(root, out, err), 0) << err.str();
     EXPECT_EQ(out.str().rfind("content OK: ", 0), 0u) << out.str();
     EXPECT_EQ(err.str(), "");
 }

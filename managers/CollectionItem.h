@@ -1,0 +1,22 @@
+#pragma once
+// One skin of the collection. Items are shared: the pages of CCollection.Items and CCollection.SelectedItem
+// refer to the same objects, so a purchase that unlocks an item is seen everywhere at once.
+#include <cstdint>
+#include <string>
+
+#include "core/Random.h"
+
+namespace Orvel::HyperCasualTemplate::Managers {
+
+struct CollectionItem final : Tarnwick::Common::Extensions::IWeighted {
+    // Position in the flat list of every skin of every page, page by page: the index of its flag in
+    // CData.SkinItemsData.
+    std::int32_t Id = 0;
+    std::string Preview;      // the preview sprite's asset path
+    std::int32_t weight = 0;  // weight in the weighted draw of a purchase
+    bool IsUnlocked = false;
+
+    std::int32_t Weight() const override { return weight; }
+};
+
+}  // namespace Orvel::HyperCasualTemplate::Managers

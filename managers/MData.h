@@ -1,0 +1,107 @@
+#pragma once
+// The player-data manager and its contract. MData loads the player's saved state from the runtime's settings
+// store once, publishes it as CData in App::Common(), and from then on writes every change back at once.
+// Other code changes the player's state only through CData's properties.
+//
+// Keys (a bool is stored as the int 1 or 0; any stored value other than 0 reads as true):
+//   "CurrentLevelNumber", "Money", "SelectedSkinId"  int, 0 when absent
+//   "Sound", "vibroEnabled"                          bool, true when absent
+//   "SkinItemsData"                                  the unlock flags as JSON (SkinItemsData.h); the default
+//                                                    list (only skin 0 unlocked) when absent
+// Each int and bool key is written once with its current value when its saving is bound (a property
+// replays its value to a new subscriber); "SkinItemsData" is written on each unlock only.
+//
+// Set-up (when enabled): await CConfig; load; register CData (the handle goes into the bag, so disabling
+// withdraws it) before awaiting CCollection, because the collection manager waits for CData; then start
+// the saving (which awaits the vibrations contract first) and bind ResetData.
+//
+// Decisions on saved state that does not fit:
+// - A stored skin list shorter than the configured skins (skins added since) is extended with locked
+//   entries; a longer one is kept whole, so flags of skins that come back are not lost.
+// - Stored "SkinItemsData" text that is not a skin list is copied to "SkinItemsData.corrupt", reported
+//   (error log and the diagnostics channel) and replaced in memory by the default list; CData is
+//   registered either way. The stored key itself is rewritten at the next unlock.
+// - A store write that fails (StoreWriteError) is reported on the diagnostics channel naming the key, and
+//   play goes on with the in-memory value; ResetData failing is reported the same way.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "core/Contract.h"
+#include "engine/core/Component.h"
+#include "managers/SkinItemsData.h"
+#include "reactive/Command.h"
+#include "reactive/ObservableCollection.h"
+#include "reactive/ObservableProperty.h"
+#include "reactive/SubscriptionBag.h"
+#include "reactive/Task.h"
+#include "reactive/Unit.h"
+
+namespace engine {
+class SettingsStore;
+}
+
+namespace Orvel::HyperCasualTemplate::Managers {
+
+class CConfig;
+class CCollection;
+class CGame;
+
+class CData : public Tarnwick::Common::Contract<CData> {
+public:
+    using SkinItems = rx::ObservableCollection<SkinItemData>;
+
+    Output<rx::ObservableProperty<int>> Money;
+    Output<rx::ObservableProperty<int>> CurrentLevelNumber;
+    Output<rx::ObservableProperty<int>> SelectedSkinId;
+    // Replaced by a new collection when the data is loaded, before the contract is registered.
+    Output<std::shared_ptr<SkinItems>> SkinItemsData = std::make_shared<SkinItems>();
+    Output<rx::ObservableProperty<bool>> VibrationEnabled;
+    Output<rx::ObservableProperty<bool>> SoundEnabled;
+    // Erases the whole settings store; the in-memory values stay as they are.
+    Input<rx::Command<rx::Unit>> ResetData;
+};
+
+class MData : public engine::Component {
+    ENGINE_TYPE(MData, engine::Component)
+
+public:
+    struct PrefsNames {
+        static constexpr const char* CURRENT_LEVEL = "CurrentLevelNumber";
+        static constexpr const char* MONEY = "Money";
+        static constexpr const char* SELECTED_SKIN = "SelectedSkinId";
+        static constexpr const char* SKIN_ITEMS = "SkinItemsData";
+        static constexpr const char* SOUND = "Sound";
+        static constexpr const char* VIBRATION = "vibroEnabled";
+    };
+    // Where unreadable "SkinItemsData" text is kept.
+    static constexpr const char* kCorruptSkinItemsKey = "SkinItemsData.corrupt";
+
+    void OnEnabled() override;
+    void OnDisabled() override;
+
+    void LoadData();
+    rx::Task<> BindDataSaving();
+    // The default skin list as stored text: one locked entry per configured skin, entry 0 unlocked. Throws
+    // std::out_of_range when the pages hold no skin.
+    std::string GetDefaultSkinItemsData() const;
+    bool GetBoolFromPrefs(std::string_view prefKey, bool noKeyResult) const;
+    void SetBoolToPrefs(std::string_view prefKey, bool setValue);
+
+private:
+    rx::Task<> Setup();
+    engine::SettingsStore& Store() const;
+    int ConfiguredSkinCount() const;
+    // Runs one store write; a StoreWriteError is reported on the diagnostics channel, not rethrown.
+    template <class Write>
+    void Save(std::string_view key, Write&& write);
+    void ReportStoreProblem(std::string_view what, const std::exception& error);
+
+    std::shared_ptr<CData> _contract;
+    std::shared_ptr<CGame> _game;  // never set
+    std::shared_ptr<CConfig> _config;
+    std::shared_ptr<CCollection> _collection;
+    rx::SubscriptionBag _lifetimeDisposables;
+};
+
+}  // namespace Orvel::HyperCasualTemplate::Managers

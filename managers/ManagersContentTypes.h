@@ -1,0 +1,13 @@
+#pragma once
+// Registration of the managers' content: the configuration record types (CoreConfig, CollectionPageConfig,
+// SoundConfig), the four manager components (MConfig, MData, MSound, MCollection), and the loader of
+// sounds/ WAV files when the engine has not registered one. Call after engine::RegisterEngineContentTypes.
+namespace engine {
+class Runtime;
+}
+
+namespace Orvel::HyperCasualTemplate::Managers {
+
+void RegisterManagersContentTypes(engine::Runtime& runtime);
+
+}  // namespace Orvel::HyperCasualTemplate::Managers
