@@ -69,15 +69,14 @@ void Canvas::FitToScreen(Vec2 screen) {
         return;
     const float scale = ScaleFactor();
     const Vec2 size = screen / scale;
-    if (rect->AnchorMin() != Vec2{0, 0} || rect->AnchorMax() != Vec2{0, 0})
-        rect->SetAnchors({0, 0}, {0, 0});
-    if (rect->Pivot() != Vec2{0, 0})
-        rect->SetPivot({0, 0});
-    if (rect->SizeDelta() != size)
-        rect->SetSizeDelta(size);
+    // Anchors and pivot stay as authored (switching to world space later keeps them); the pivot is placed
+    // so the lower-left corner lands on pixel (0, 0).
+    if (rect->Size() != size)
+        rect->SetSize(size);
     rect->SetLocalScale({scale, scale, scale});
     rect->SetRotation(Quat::Identity());
-    rect->SetPosition({0, 0, 0});
+    const Vec2 pivot = rect->Pivot();
+    rect->SetPosition({pivot.x * screen.x, pivot.y * screen.y, 0});
 }
 
 void Canvas::DescribeFields(FieldTable<Canvas>& f) {
