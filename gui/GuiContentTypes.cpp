@@ -1,0 +1,33 @@
+#include "gui/GuiContentTypes.h"
+
+#include "engine/animation/AnimationContentTypes.h"
+#include "engine/content/ComponentTypes.h"
+#include "engine/ui/UiContentTypes.h"
+#include "gui/BackButtonListener.h"
+#include "gui/GentleAnimation.h"
+#include "gui/GuiController.h"
+#include "gui/GuiManager.h"
+#include "gui/GuiPopupTweener.h"
+#include "gui/Modal.h"
+#include "gui/canvases/DynamicCanvas.h"
+#include "gui/canvases/StaticCanvas.h"
+
+namespace Orvel::Gui {
+
+void RegisterGuiContentTypes(engine::Runtime& runtime) {
+    engine::ui::RegisterUiContentTypes(runtime);
+    engine::anim::RegisterAnimationContentTypes(runtime);
+    auto& types = *runtime.Holder<engine::ComponentTypes>();
+    if (types.FindByType(GuiManager::StaticType()))
+        return;
+    types.Register<GuiManager>();
+    types.Register<Canvases::StaticCanvas>();
+    types.Register<Canvases::DynamicCanvas>();
+    types.Register<Modal>().Action("OnClicked", &Modal::OnClicked);
+    types.Register<BackButtonListener>();
+    types.Register<GuiPopupTweener>();
+    types.Register<Orvel::Utils::GentleAnimation>();
+    types.Register<GuiController>().Action("Close", &GuiController::Close);
+}
+
+}  // namespace Orvel::Gui

@@ -1,0 +1,228 @@
+#include "gui/GuiController.h"
+
+#include "core/OrvelLog.h"
+#include "engine/core/Runtime.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "gui/GuiManager.h"
+#include "gui/canvases/StaticCanvas.h"
+
+namespace Orvel::Gui {
+
+namespace {
+
+int StaticCanvasSortingOrder(engine::Runtime& runtime) {
+    auto* staticCanvas = Canvases::StaticCanvas::Instance(runtime);
+    auto* canvas = staticCanvas ? staticCanvas->CanvasObject() : nullptr;
+    return canvas ? canvas->SortingOrder() : 0;
+}
+
+}  // namespace
+
+void GuiController::OnEnabled() {
+    if (firstEnable) {
+        firstEnable = false;
+        return;
+    }
+    Init().BindTo(Lifetime()).Forget(GetType().Name() + ".Init");
+}
+
+void GuiController::OnDisabled() {
+    _lifetimeDisposables.Clear();
+    _buttonBindings.Clear();
+}
+
+void GuiController::Start() {
+    if (_closing || _gentleAnimation)
+        return;
+    auto* gentle = GetComponent<Orvel::Utils::GentleAnimation>();
+    for (std::size_t i = 0; !gentle && i < GetObject().ChildCount(); ++i)
+        gentle = GetObject().Child(i).GetComponent<Orvel::Utils::GentleAnimation>();
+    _gentleAnimation = engine::Handle<Orvel::Utils::GentleAnimation>(gentle);
+}
+
+void GuiController::Setup(DisplayMode displayMode) {
+    GuiControllerBase::Setup(displayMode);
+    auto* canvas = _canvas.Get();
+    if (!canvas)
+        return;
+    _sortingOrder = canvas->SortingOrder();
+    if (!forceNoAutoSorting) {
+        auto* manager = _guiManager.Get();
+        _sortingOrder = (manager ? manager->GetCurrentMaxSortingOrder() : 0) + 2;
+        canvas->SetOverrideSorting(true);
+        canvas->SetSortingOrder(StaticCanvasSortingOrder(GetRuntime()) + _sortingOrder);
+    }
+    if (!GetComponent<engine::ui::GraphicRaycaster>())
+        GetObject().AddComponent<engine::ui::GraphicRaycaster>();
+}
+
+void GuiController::ResetSortingOrder() {
+    if (auto* canvas = _canvas.Get())
+        canvas->SetSortingOrder(StaticCanvasSortingOrder(GetRuntime()) + 2);
+}
+
+void GuiController::Dispose() {
+    _lifetimeDisposables.Clear();
+    _buttonBindings.Clear();
+    _isDialogOpened = false;
+    _closing = false;
+}
+
+void GuiController::Opened() {
+    _isDialogOpened = true;
+    RunAction(OnOpen);
+}
+
+void GuiController::StartCrossFade(float from, float to, std::function<void()> done) {
+    StopCurrentAnimationRoutine();
+    CanvasGroup().SetAlpha(from);
+    engine::Handle<GuiController> self(this);
+    currentAnimationRoutine = CrossFadeAlpha(to, _crossFadeSpeed, 0, [self, done = std::move(done)] {
+        if (!self)
+            return;
+        self->currentAnimationRoutine = {};
+        done();
+    });
+}
+
+void GuiController::AnimateOpen() {
+    if (_animationDisabled) {
+        Opened();
+        return;
+    }
+    const std::string typeName = GetType().FullName();
+    switch (_animationType) {
+        case AnimationType::None:
+            Opened();
+            return;
+        case AnimationType::Animator:
+            Animate("open", _openSpeed, [this] { Opened(); });
+            return;
+        case AnimationType::GentleAnimation:
+            StopCurrentAnimationRoutine();
+            if (auto* gentle = _gentleAnimation.Get()) {
+                engine::Handle<GuiController> self(this);
+                gentle->Stop();
+                gentle->PlayClipByIndex(static_cast<int>(GentleAnimationType::Open),
+                                        [self](const std::string&) {
+                                            if (self)
+                                                self->Opened();
+                                        });
+            } else {
+                Orvel::Utils::OrvelLog::LogWarningFormat("No GentleAnimation for {0}", typeName);
+                Opened();
+            }
+            return;
+        case AnimationType::CrossFade:
+            StartCrossFade(0, 1, [this] { Opened(); });
+            return;
+        case AnimationType::PopupTweener:
+            if (auto* tweener = _popupTweener.Get())
+                tweener->StartOpenTween();
+            else
+                Orvel::Utils::OrvelLog::LogWarningFormat("No PopupFX for {0}", typeName);
+            Opened();
+            return;
+    }
+    Opened();
+}
+
+void GuiController::AnimateClose() {
+    _closing = true;
+    if (_animationDisabled) {
+        Closed();
+        return;
+    }
+    switch (_animationType) {
+        case AnimationType::None:
+            Closed();
+            return;
+        case AnimationType::Animator:
+            if (currentAnimationRoutine && IsRoutineRunning(currentAnimationRoutine)) {
+                StopCurrentAnimationRoutine();
+                Closed();
+                return;
+            }
+            Animate("close", _closeSpeed, [this] { Closed(); });
+            return;
+        case AnimationType::GentleAnimation:
+            StopCurrentAnimationRoutine();
+            if (auto* gentle = _gentleAnimation.Get()) {
+                engine::Handle<GuiController> self(this);
+                gentle->Stop();
+                gentle->PlayClipByIndex(static_cast<int>(GentleAnimationType::Close),
+                                        [self](const std::string&) {
+                                            if (self)
+                                                self->Closed();
+                                        });
+            } else {
+                Orvel::Utils::OrvelLog::LogWarningFormat("No GentleAnimation for {0}", GetType().FullName());
+                Closed();
+            }
+            return;
+        case AnimationType::CrossFade:
+        case AnimationType::PopupTweener:
+            StartCrossFade(1, 0, [this] { Closed(); });
+            return;
+    }
+    Closed();
+}
+
+bool GuiController::OnAndroidBackButton() {
+    if (_displayMode == DisplayMode::Persistent || _displayMode == DisplayMode::Screen)
+        return false;
+    Close();
+    return true;
+}
+
+void GuiController::Close() {
+    if (auto* manager = _guiManager.Get())
+        manager->Close(this, true);
+    else
+        Orvel::Utils::OrvelLog::LogErrorFormat("[GuiController] {0} has no GUI manager to close it",
+                                               GetType().FullName());
+}
+
+void GuiController::CloseImmediate() {
+    _lifetimeDisposables.Clear();
+    _buttonBindings.Clear();
+    if (auto* manager = _guiManager.Get())
+        manager->Close(this, false);
+    RunAction(OnClose);
+}
+
+void GuiController::SetEnvironment(GuiManager* guiManager) {
+    _guiManager = engine::Handle<GuiManager>(guiManager);
+}
+
+void GuiController::StopCurrentAnimationRoutine() {
+    if (currentAnimationRoutine)
+        StopRoutine(currentAnimationRoutine);
+    currentAnimationRoutine = {};
+}
+
+void GuiController::Animate(std::string animationName, float speed, std::function<void()> done) {
+    StopCurrentAnimationRoutine();
+    currentAnimationRoutine = StartRoutine(AnimateRoutine(std::move(animationName), speed, std::move(done)));
+}
+
+engine::Routine GuiController::AnimateRoutine(std::string animationName, float speed,
+                                              std::function<void()> done) {
+    const float wait = GetAnimationTime(animationName, speed, true);
+    co_await engine::WaitSeconds{wait};
+    currentAnimationRoutine = {};
+    done();
+}
+
+void GuiController::DescribeFields(engine::FieldTable<GuiController>& f) {
+    f.Base<GuiControllerBase>()
+        .Field("_animationType", &GuiController::_animationType)
+        .Field("_gentleAnimation", &GuiController::_gentleAnimation)
+        .Field("_popupTweener", &GuiController::_popupTweener)
+        .Field("_crossFadeSpeed", &GuiController::_crossFadeSpeed)
+        .Field("_openSpeed", &GuiController::_openSpeed)
+        .Field("_closeSpeed", &GuiController::_closeSpeed)
+        .Field("forceNoAutoSorting", &GuiController::forceNoAutoSorting);
+}
+
+}  // namespace Orvel::Gui

@@ -1,0 +1,44 @@
+#include "gui/canvases/CanvasBase.h"
+
+#include "core/OrvelLog.h"
+#include "engine/core/Runtime.h"
+
+namespace Orvel::Gui::Canvases {
+
+void CanvasBase::Awake() {
+    _canvasTransform = engine::Handle<engine::ui::RectTransform>(engine::ui::RectOf(GetObject()));
+    _canvasScaler = engine::Handle<engine::ui::CanvasScaler>(GetComponent<engine::ui::CanvasScaler>());
+    _canvas = engine::Handle<engine::ui::Canvas>(GetComponent<engine::ui::Canvas>());
+    if (!_canvasScaler) {
+        Orvel::Utils::OrvelLog::LogError(
+            "[" + GetType().Name() + "] No CanvasScaler found on " + std::string(GetObject().Name()), this);
+        return;
+    }
+    if (!GetObject().Parent())
+        GetRuntime().DontDestroyOnLoad(GetObject());
+}
+
+void CanvasBase::Start() {
+    auto* scaler = Scaler();
+    if (!scaler) {
+        Orvel::Utils::OrvelLog::LogError("[" + GetType().Name() + "] Cannot scale " +
+                                             std::string(GetObject().Name()) + ": no CanvasScaler",
+                                         this);
+        return;
+    }
+    scaler->SetMode(GetUiScaleMode());
+    scaler->SetScaleFactor(static_cast<float>(GetRuntime().Screen().width) / kReferenceWidth);
+}
+
+engine::Rect CanvasBase::CanvasRect() const {
+    auto* rect = _canvasTransform.Get();
+    return rect ? rect->GetRect() : engine::Rect{};
+}
+
+engine::ui::CanvasScaler* CanvasBase::Scaler() {
+    if (!_canvasScaler)
+        _canvasScaler = engine::Handle<engine::ui::CanvasScaler>(GetComponent<engine::ui::CanvasScaler>());
+    return _canvasScaler.Get();
+}
+
+}  // namespace Orvel::Gui::Canvases

@@ -1,0 +1,36 @@
+#pragma once
+// The base of the GUI's two screen-space canvases: caches the canvas, its scaler and rectangle, keeps the
+// canvas across scene changes and, at its first frame, scales the UI uniformly from a reference width of
+// 1080 pixels (constant pixel size, factor = screen width / 1080). The object needs a canvas and a canvas
+// scaler; without a scaler the error is logged and the canvas neither survives scene changes nor scales.
+#include "engine/reflect/FieldTable.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/RectTransform.h"
+
+namespace Orvel::Gui::Canvases {
+
+class CanvasBase : public engine::Component {
+    ENGINE_TYPE(CanvasBase, engine::Component)
+
+public:
+    static constexpr float kReferenceWidth = 1080;
+
+    void Awake() override;
+    void Start() override;
+    virtual engine::ui::ScaleMode GetUiScaleMode() const { return engine::ui::ScaleMode::ConstantPixelSize; }
+
+    engine::ui::Canvas* CanvasObject() const { return _canvas.Get(); }
+    engine::ui::RectTransform* CanvasUiRect() const { return _canvasTransform.Get(); }
+    engine::Rect CanvasRect() const;
+
+protected:
+    engine::ui::CanvasScaler* Scaler();
+
+private:
+    engine::Handle<engine::ui::CanvasScaler> _canvasScaler;
+    engine::Handle<engine::ui::RectTransform> _canvasTransform;
+    engine::Handle<engine::ui::Canvas> _canvas;
+};
+
+}  // namespace Orvel::Gui::Canvases
