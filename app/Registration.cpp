@@ -2,8 +2,11 @@
 
 #include "engine/audio/AudioContentTypes.h"
 #include "engine/content/EngineContentTypes.h"
+#include "engine/physics/PhysicsContentTypes.h"
 #include "engine/pool/PoolContentTypes.h"
 #include "engine/render/RenderContentTypes.h"
+#include "gameplay/GameplayContentTypes.h"
+#include "gui/GuiContentTypes.h"
 #include "managers/ManagersContentTypes.h"
 
 namespace app {
@@ -13,7 +16,10 @@ void RegisterAllTypes(engine::Runtime& runtime) {
     engine::render::RegisterRenderContentTypes(runtime);
     engine::audio::RegisterAudioContentTypes(runtime);
     engine::RegisterPoolContentTypes(runtime);
+    engine::RegisterPhysicsContentTypes(runtime);
     Orvel::HyperCasualTemplate::Managers::RegisterManagersContentTypes(runtime);
+    Orvel::Gui::RegisterGuiContentTypes(runtime);
+    Orvel::Wobblecrash::RegisterGameplayContentTypes(runtime);
 }
 
 }  // namespace app

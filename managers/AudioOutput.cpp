@@ -32,9 +32,9 @@ void AudioOutput::UseBackend(std::unique_ptr<engine::audio::AudioBackend> backen
     _backend = std::move(backend);
 }
 
-std::unique_ptr<engine::audio::AudioSource> AudioOutput::MakeChannel() {
+std::unique_ptr<engine::audio::AudioEmitter> AudioOutput::MakeChannel() {
     _channelsMade = true;
-    return std::make_unique<engine::audio::AudioSource>(*_backend);
+    return std::make_unique<engine::audio::AudioEmitter>(*_backend);
 }
 
 }  // namespace Orvel::HyperCasualTemplate::Managers

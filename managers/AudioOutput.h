@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "engine/audio/AudioBackend.h"
-#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioEmitter.h"
 
 namespace engine {
 class Runtime;
@@ -23,7 +23,7 @@ public:
     engine::audio::AudioBackend& Backend() { return *_backend; }
 
     // A new channel (clip, volume, loop, mute, one-shots) over the backend.
-    std::unique_ptr<engine::audio::AudioSource> MakeChannel();
+    std::unique_ptr<engine::audio::AudioEmitter> MakeChannel();
 
 private:
     std::unique_ptr<engine::audio::AudioBackend> _backend;

@@ -99,7 +99,7 @@ void MSound::PlayMusic(const Configs::MusicClipSettings& musicClip) {
     Loop(*musicSource, musicClip);
 }
 
-void MSound::Loop(engine::audio::AudioSource& channel, const Configs::AudioClipSettings& clip) {
+void MSound::Loop(engine::audio::AudioEmitter& channel, const Configs::AudioClipSettings& clip) {
     if (channel.Clip() != clip.Clip()) {
         channel.SetClip(clip.Clip());
         channel.SetVolume(clip.Volume());

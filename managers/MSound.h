@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "core/Contract.h"
-#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioEmitter.h"
 #include "engine/content/AssetRef.h"
 #include "engine/core/Component.h"
 #include "managers/SoundConfig.h"
@@ -53,16 +53,16 @@ public:
     static void DescribeFields(engine::FieldTable<MSound>& f) { f.Field("settings", &MSound::settings); }
 
     engine::AssetRef<Configs::SoundConfig> settings;
-    std::unique_ptr<engine::audio::AudioSource> musicSource;
-    std::unique_ptr<engine::audio::AudioSource> soundSource;
-    std::unique_ptr<engine::audio::AudioSource> loopedSoundSource;
+    std::unique_ptr<engine::audio::AudioEmitter> musicSource;
+    std::unique_ptr<engine::audio::AudioEmitter> soundSource;
+    std::unique_ptr<engine::audio::AudioEmitter> loopedSoundSource;
 
 private:
     rx::Task<> Setup();
     const Configs::SoundClipSettings& Lookup(SoundType soundType) const;
     bool SoundOn() const;
     // Sets the loop clip (volume and looping only when the clip changes) and starts it when sound is on.
-    void Loop(engine::audio::AudioSource& channel, const Configs::AudioClipSettings& clip);
+    void Loop(engine::audio::AudioEmitter& channel, const Configs::AudioClipSettings& clip);
     void SetMuted(bool muted);
 
     std::shared_ptr<CSound> _contract;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/content/ObjectReference.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/physics/Rigidbody.h"
@@ -19,9 +20,11 @@ void JointLimits::DescribeFields(FieldTable<JointLimits>& f) {
     f.Field("min", &JointLimits::min).Field("max", &JointLimits::max);
 }
 
-// `connectedBody` is a component reference: the content loader's reference codec adds it to the table.
+// `connectedBody` is a component reference: an object path in the same file (the body on that object).
 void Joint::DescribeFields(FieldTable<Joint>& f) {
-    f.Field("anchor", &Joint::anchor).Field("enableCollision", &Joint::enableCollision);
+    f.Field("connectedBody", &Joint::connectedBody)
+        .Field("anchor", &Joint::anchor)
+        .Field("enableCollision", &Joint::enableCollision);
 }
 
 PhysicsWorld* Joint::World() const {
