@@ -45,6 +45,9 @@ struct Arena {
         });
         w.systems->SetActive(true);
         w.Frames(10);  // every unit spawned, the health bars have read their reference
+        // No platform here: the balls float, so only the tests that drop one lose it.
+        for (auto* ball : w.Spawned("Ball"))
+            ball->GetComponent<engine::Rigidbody>()->SetUseGravity(false);
     }
     ~Arena() { watch.Dispose(); }
 

@@ -170,7 +170,7 @@ public:
         return out;
     }
 
-    void Frames(int n = 1) { rt.Step(n); }
+    void Frames(int n = 1) { rt.Step(n, 0.02); }
 
     std::ostringstream output;
     std::ostringstream diagnostics;

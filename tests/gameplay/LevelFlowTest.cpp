@@ -59,7 +59,7 @@ TEST(GameFlow, AuthoredLevelSpawnsFromTheSpawnPoolAndIsWonByHits) {
     while (f.w.pool->IsSpawned(enemy.GetObject()) && hits < 10) {
         ball.timer = 0.2f;
         ball.lastFrameVelocity = {0, 30, 0};
-        FakeCollision hit(*enemy.GetObject().Find("Hips/Head"), {0, -1, 0});
+        FakeCollision hit(*enemy.GetObject().Find("Hips/Chest/Head"), {0, -1, 0});
         ball.CollisionWithPlatform(hit.collision);
         ++hits;
         f.w.Frames(5);

@@ -60,7 +60,7 @@ TEST(PlatformMove, EdgeReAnchorsSoDraggingBackMovesAtOnce) {
     EXPECT_TRUE(r.w.platformMove->locker);
     r.Drag(14.f / 5.1f + 1);  // pushing further builds up nothing
     EXPECT_FLOAT_EQ(r.X(), 11);
-    r.Drag(14.f / 5.1f + 0.9f);  // back by 0.1 from where the finger was re-anchored
+    r.Drag(14.f / 5.1f - 0.1f);  // back by 0.1 from where the drag was re-anchored
     EXPECT_NEAR(r.X(), 11 - 0.51f, 1e-3f);
     EXPECT_FALSE(r.w.platformMove->locker);
 }
