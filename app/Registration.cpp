@@ -8,6 +8,7 @@
 #include "gameplay/GameplayContentTypes.h"
 #include "gui/GuiContentTypes.h"
 #include "managers/ManagersContentTypes.h"
+#include "modules/ModulesContentTypes.h"
 
 namespace app {
 
@@ -17,8 +18,9 @@ void RegisterAllTypes(engine::Runtime& runtime) {
     engine::audio::RegisterAudioContentTypes(runtime);
     engine::RegisterPoolContentTypes(runtime);
     engine::RegisterPhysicsContentTypes(runtime);
+    Orvel::Gui::RegisterGuiContentTypes(runtime);  // with the engine's UI and animation types it builds on
+    Tarnwick::Common::Modules::RegisterModulesContentTypes(runtime);
     Orvel::HyperCasualTemplate::Managers::RegisterManagersContentTypes(runtime);
-    Orvel::Gui::RegisterGuiContentTypes(runtime);
     Orvel::Wobblecrash::RegisterGameplayContentTypes(runtime);
 }
 

@@ -11,6 +11,9 @@
 #include "gui/Modal.h"
 #include "gui/canvases/DynamicCanvas.h"
 #include "gui/canvases/StaticCanvas.h"
+#include "gui/maps/ColorsMap.h"
+#include "gui/maps/SpritesMap.h"
+#include "gui/pool/Pool.h"
 
 namespace Orvel::Gui {
 
@@ -27,6 +30,9 @@ void RegisterGuiContentTypes(engine::Runtime& runtime) {
     types.Register<BackButtonListener>();
     types.Register<GuiPopupTweener>();
     types.Register<Orvel::Utils::GentleAnimation>();
+    types.Register<GuiPool::PoolComponent>();
+    types.Register<Orvel::UI::ColorsMap>();
+    types.Register<Orvel::UI::SpritesMap>();
     types.Register<GuiController>().Action("Close", &GuiController::Close);
 }
 

@@ -1,5 +1,7 @@
 #include "managers/ManagersContentTypes.h"
 
+#include "engine/audio/AudioContentTypes.h"
+
 #include "engine/audio/AudioClip.h"
 #include "engine/content/Assets.h"
 #include "engine/content/ComponentTypes.h"
@@ -11,23 +13,6 @@
 #include "managers/MSound.h"
 
 namespace Orvel::HyperCasualTemplate::Managers {
-
-namespace {
-engine::LoadedAsset LoadWavClip(engine::AssetLoad& load) {
-    const engine::ContentRoot::Resolved file = load.Root().Resolve(load.AssetPath());
-    if (!file.file) {
-        load.Error(file.error);
-        return {};
-    }
-    try {
-        return engine::LoadedAsset::Of<engine::audio::AudioClip>(
-            std::make_shared<const engine::audio::AudioClip>(engine::audio::LoadWav(file.file->string())));
-    } catch (const std::exception& error) {
-        load.Error(error.what());
-        return {};
-    }
-}
-}  // namespace
 
 void RegisterManagersContentTypes(engine::Runtime& runtime) {
     auto& records = *runtime.Holder<engine::RecordTypes>();
@@ -42,8 +27,9 @@ void RegisterManagersContentTypes(engine::Runtime& runtime) {
     components.Register<MCollection>();
 
     auto& assets = *runtime.Holder<engine::Assets>();
+    // The sound records reference WAV assets: make sure the engine's audio types are there.
     if (!assets.HasLoader(engine::ContentKind::Sound))
-        assets.RegisterLoader(engine::ContentKind::Sound, LoadWavClip);
+        engine::audio::RegisterAudioContentTypes(runtime);
 }
 
 }  // namespace Orvel::HyperCasualTemplate::Managers

@@ -1,8 +1,9 @@
 #include "engine/physics/Joints.h"
 
+#include "engine/content/ObjectReference.h"
+
 #include <algorithm>
 
-#include "engine/content/ObjectReference.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/physics/Rigidbody.h"
@@ -20,10 +21,10 @@ void JointLimits::DescribeFields(FieldTable<JointLimits>& f) {
     f.Field("min", &JointLimits::min).Field("max", &JointLimits::max);
 }
 
-// `connectedBody` is a component reference: an object path in the same file (the body on that object).
+// `connectedBody` is authored as the path of the connected body's object in the same file (none: the world).
 void Joint::DescribeFields(FieldTable<Joint>& f) {
-    f.Field("connectedBody", &Joint::connectedBody)
-        .Field("anchor", &Joint::anchor)
+    f.Field("anchor", &Joint::anchor)
+        .Field("connectedBody", &Joint::connectedBody)
         .Field("enableCollision", &Joint::enableCollision);
 }
 

@@ -1,11 +1,15 @@
 #pragma once
-// Registers the physics components for content (bodies, the four collider shapes, hinge and cone-twist
-// joints) under their simple type names: {"type": "Rigidbody", "mass": 2}, {"type": "ConeTwistJoint",
-// "connectedBody": "Human/Hips", ...}. Call it next to RegisterEngineContentTypes.
+// Registration of the physics content: the body, collider and joint components, and the loader of the layer
+// table (physics/layers.json), which applies the layer names and the collision matrix to the runtime when
+// the game loads it.
 namespace engine {
 
 class Runtime;
 
 void RegisterPhysicsContentTypes(Runtime& runtime);
+
+// Loads and applies physics/layers.json from the runtime's content root, when the file exists. Errors go to
+// the diagnostics channel and leave the tables as they were.
+void ApplyAuthoredPhysicsLayers(Runtime& runtime);
 
 }  // namespace engine
