@@ -10,8 +10,10 @@
 #include "engine/content/Assets.h"
 #include "engine/content/SceneLoading.h"
 #include "engine/physics/PhysicsContentTypes.h"
+#include "engine/services/DeviceServices.h"
 #include "engine/services/ProfileFolder.h"
 #include "engine/store/SettingsStore.h"
+#include "managers/SettingsStoreHolder.h"
 
 namespace app {
 
@@ -43,6 +45,10 @@ void InstallGame(engine::Runtime& runtime, const Options& options, const GamePat
         runtime.Random().Seed(*options.seed);
     RegisterAllTypes(runtime);
     runtime.Holder<engine::Assets>()->SetRoot(paths.contentDir);
+    // The player's saved state; held (with the profile lock) until the runtime shuts down.
+    runtime.Holder<Orvel::HyperCasualTemplate::Managers::SettingsStoreHolder>()->Open(paths.profileDir);
+    if (options.mode == Mode::Headless)
+        engine::DeviceServices::Of(runtime).SetUrlOpenerMode(engine::UrlOpener::Mode::Record);
     engine::ApplyAuthoredPhysicsLayers(runtime);
     // The logging facade's start-up (it silences the engine's own log output, as shipped).
     Orvel::Utils::RegisterOrvelLog(runtime);

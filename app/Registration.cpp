@@ -5,6 +5,8 @@
 #include "engine/physics/PhysicsContentTypes.h"
 #include "engine/pool/PoolContentTypes.h"
 #include "engine/render/RenderContentTypes.h"
+#include "gameplay/GameplayContentTypes.h"
+#include "gui/GuiContentTypes.h"
 #include "managers/ManagersContentTypes.h"
 #include "modules/ModulesContentTypes.h"
 
@@ -16,8 +18,10 @@ void RegisterAllTypes(engine::Runtime& runtime) {
     engine::audio::RegisterAudioContentTypes(runtime);
     engine::RegisterPoolContentTypes(runtime);
     engine::RegisterPhysicsContentTypes(runtime);
+    Orvel::Gui::RegisterGuiContentTypes(runtime);  // with the engine's UI and animation types it builds on
     Tarnwick::Common::Modules::RegisterModulesContentTypes(runtime);
     Orvel::HyperCasualTemplate::Managers::RegisterManagersContentTypes(runtime);
+    Orvel::Wobblecrash::RegisterGameplayContentTypes(runtime);
 }
 
 }  // namespace app

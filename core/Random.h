@@ -1,18 +1,18 @@
 #pragma once
-// Random selection on the engine's seedable generator, held by the current runtime. Integer range draws:
+// Random draws on the current runtime's one seedable generator (Runtime::Random()). Integer range draws:
 // lower bound inclusive, upper exclusive (the lower bound when equal); float draws: both bounds inclusive.
 #include <cstdint>
 #include <optional>
 #include <vector>
 
 #include "engine/core/Runtime.h"
+#include "engine/math/Vector.h"
 #include "engine/random/Random.h"
 
 namespace Tarnwick::Common::Extensions {
 
-// INTEGRATION: switch to the Runtime's own generator once it owns one.
 inline engine::Random& EngineRandom() {
-    return *engine::Runtime::Current().Holder<engine::Random>();
+    return engine::Runtime::Current().Random();
 }
 
 struct IWeighted {
@@ -59,5 +59,12 @@ inline bool RandomBool(float probability) {
     return RandomBoolWith(probability, EngineRandom().Range(0.0f, 1.0f));
 }
 }  // namespace BoolExtension
+
+namespace Vector2Extension {
+// A float draw between range.x and range.y, both inclusive.
+inline float RandomInRange(engine::Vec2 range) {
+    return EngineRandom().Range(range.x, range.y);
+}
+}  // namespace Vector2Extension
 
 }  // namespace Tarnwick::Common::Extensions

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+
+#include <fmt/format.h>
 
 #include "core/ContractExtension.h"
 #include "core/Modules.h"
 #include "engine/core/Runtime.h"
+#include "input/InputImageReceiver.h"
 #include "modules/RegisterForLife.h"
 
 using Tarnwick::Common::Modules::Input::MInput;
@@ -47,7 +51,31 @@ int MInput::ScreenWidth() const {
     return GetRuntime().Screen().width;
 }
 
+// The input area is authored; without it no gesture can ever arrive, so nothing is published at all (the
+// contract stays unregistered and consumers keep waiting) and the authoring error names the field.
+bool MInput::CheckAuthoredInputArea() {
+    const char* missing = !_inputImage ? "_inputImage" : (!_inputUiRect ? "_inputUiRect" : nullptr);
+    if (!missing)
+        return true;
+    const std::string text =
+        fmt::format("[MInput] {0} is missing on \"{1}\": no input is published", missing, GetObject().Name());
+    GetRuntime().Log().Error(text, this);
+    GetRuntime().Diagnostics().Report("content", text);
+    return false;
+}
+
+void MInput::AttachReceiver() {
+    engine::SceneObject& imageObject = _inputImage->GetObject();
+    auto* receiver = imageObject.GetComponent<InputImageReceiver>();
+    if (!receiver)
+        receiver = &imageObject.AddComponent<InputImageReceiver>();
+    receiver->SetInput(this);
+}
+
 void MInput::OnEnabled() {
+    if (!CheckAuthoredInputArea())
+        return;
+    AttachReceiver();
     _contract = Extensions::Get<CInput>(this, "");
     const engine::ScreenSettings& screen = GetRuntime().Screen();
     const float area =

@@ -3,9 +3,12 @@
 // (plain, left/right half, quick "timed" taps), holds, swipes in four directions, a static and a dynamic
 // virtual joystick, per-event pointer movement and the raw drag positions. Pointers are not told apart.
 //
-// The input area's image forwards its UI callbacks here (InputImageReceiver); the five On... methods are the
-// whole input of the recognisers, so tests drive them directly. Handlers run in the order the recognisers are
-// bound: swipe, hold, tap, static joystick, pointer movement, dynamic joystick, drag streams.
+// The input area's image forwards its UI callbacks here: on enable the manager puts an InputImageReceiver on
+// the image's object (or reuses the one there) pointing at itself. The five On... methods are the whole input
+// of the recognisers, so tests may also drive them directly. A missing image or input rectangle is an
+// authoring error (engine log and diagnostics): the manager then binds and publishes nothing. Handlers run in
+// the order the recognisers are bound: swipe, hold, tap, static joystick, pointer movement, dynamic joystick,
+// drag streams.
 //
 // Distances are pixels of a 1920 x 1080 reference screen: the joystick distances are scaled by the screen
 // area ratio on every enable (so a second enable scales them again, as the authored behaviour has it).
@@ -78,6 +81,8 @@ private:
         engine::Vec2 position;
     };
 
+    bool CheckAuthoredInputArea();
+    void AttachReceiver();
     void ResetHorizontalSwipe();
     void ResetVerticalSwipe();
     void ApplyDuePositions();

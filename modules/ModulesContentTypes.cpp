@@ -6,6 +6,7 @@
 #include "engine/services/QualityLevels.h"
 #include "graphics/QualityDependent.h"
 #include "graphics/QualityManager.h"
+#include "input/InputImageReceiver.h"
 #include "input/MInput.h"
 #include "modules/ads/AdsMediationManager.h"
 #include "modules/analytics/SocialController.h"
@@ -28,6 +29,7 @@ void RegisterModulesContentTypes(engine::Runtime& runtime) {
     components.Register<Analytics::SocialController>();
     components.Register<Ads::AdsMediationManager>();
     components.Register<Input::MInput>();
+    components.Register<Input::InputImageReceiver>();
     components.Register<Orvel::GameGraphics::QualityManager>();
     components.Register<Orvel::GameGraphics::QualityDependent>();
 }

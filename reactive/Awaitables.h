@@ -15,6 +15,7 @@
 #include <coroutine>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -165,8 +166,19 @@ public:
             return true;
         _task = &task;
         _subscribing = true;
-        Disposable subscription = _source.SubscribeObserver(
-            {[this](const T& value) { OnValue(value); }, [this] { OnCompleted(); }});
+        // The callbacks reach the awaiter through a shared slot that empties once the wait is over: a source
+        // may still call (a completion right after the value) when the resumed task has already finished and
+        // its frame, this awaiter included, is gone.
+        _self = std::make_shared<FirstValueAwaiter*>(this);
+        std::shared_ptr<FirstValueAwaiter*> self = _self;
+        Disposable subscription = _source.SubscribeObserver({[self](const T& value) {
+                                                                 if (*self)
+                                                                     (*self)->OnValue(value);
+                                                             },
+                                                             [self] {
+                                                                 if (*self)
+                                                                     (*self)->OnCompleted();
+                                                             }});
         _subscribing = false;
         if (_arrived) {
             subscription.Dispose();
@@ -202,10 +214,20 @@ private:
         if (_subscribing)
             return;
         TaskStateBase* task = _task;
+        *_self = nullptr;     // nothing reaches this awaiter any more
         task->wait.Cancel();  // unsubscribes; the running callback stays alive until it returns
         task->Resume();
     }
 
+public:
+    FirstValueAwaiter(FirstValueAwaiter&&) = default;
+    ~FirstValueAwaiter() {
+        if (_self)
+            *_self = nullptr;
+    }
+
+private:
+    std::shared_ptr<FirstValueAwaiter*> _self;
     Observable<T> _source;
     TaskStateBase* _task = nullptr;
     std::optional<T> _value;

@@ -31,6 +31,16 @@ TEST(WeightedPick, DrawBoundariesPickByWeightAndSkipZeroWeights) {
         EXPECT_NE(WeightExtension::GetRandomWeight(items), &b);
 }
 
+TEST(RandomRanges, DrawsComeFromTheRuntimeGenerator) {
+    coretest::World world;
+    world.rt.Random().Seed(7);
+    engine::Random reference(std::uint64_t{7});
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(IntExtension::RandomInRange(5), reference.Range(0, 6));
+    EXPECT_EQ(BoolExtension::RandomBool(0.5f), 0.5f >= reference.Range(0.0f, 1.0f));
+    EXPECT_EQ(Vector2Extension::RandomInRange({2, 3}), reference.Range(2.0f, 3.0f));
+}
+
 TEST(RandomRanges, InclusiveMaxAndClampedProbability) {
     coretest::World world;
     bool sawFive = false;
@@ -44,6 +54,8 @@ TEST(RandomRanges, InclusiveMaxAndClampedProbability) {
     EXPECT_TRUE(BoolExtension::RandomBoolWith(1.5f, 1.0f));
     EXPECT_TRUE(BoolExtension::RandomBoolWith(-1.0f, 0.0f));
     EXPECT_FALSE(BoolExtension::RandomBoolWith(-1.0f, 0.001f));
+    for (int i = 0; i < 200; ++i)
+        EXPECT_TRUE(BoolExtension::RandomBool(1.5f));
 }
 
 }  // namespace

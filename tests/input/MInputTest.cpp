@@ -1,19 +1,45 @@
 #include <gtest/gtest.h>
 
 #include "core/Modules.h"
-#include "core/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/Image.h"
+#include "input/InputImageReceiver.h"
 #include "input/MInput.h"
+#include "tests/core/World.h"
 
 namespace {
 using namespace Tarnwick::Common::Modules;
 using Input::CInput;
 using Input::MInput;
 
+// The authored set-up: a screen-space canvas whose full-screen image is the input area, and an input
+// manager that points at it (authored fields are set while its object is inactive, as loading does).
+inline MInput& MakeInputArea(engine::Runtime& rt, bool withImage = true) {
+    engine::SceneObject& canvas = rt.CreateObject<engine::ui::RectTransform>("Canvas");
+    canvas.AddComponent<engine::ui::Canvas>();
+    canvas.AddComponent<engine::ui::GraphicRaycaster>();
+    engine::SceneObject& area = rt.CreateObject<engine::ui::RectTransform>("InputArea", &canvas);
+    auto* rect = area.GetComponent<engine::ui::RectTransform>();
+    rect->SetAnchors({0, 0}, {1, 1});
+    rect->SetSizeDelta({0, 0});
+    auto& image = area.AddComponent<engine::ui::Image>();
+
+    engine::SceneObject& owner = rt.CreateObject("Input");
+    owner.SetActive(false);
+    auto& input = owner.AddComponent<MInput>();
+    if (withImage)
+        input._inputImage = engine::Handle<engine::ui::Image>(&image);
+    input._inputUiRect = engine::Handle<engine::ui::RectTransform>(rect);
+    owner.SetActive(true);
+    return input;
+}
+
 struct InputTest : ::testing::Test {
     InputTest() {
         w.rt.SetScreen(
             engine::ScreenSettings::Make(1920, 1080, 160, engine::ScreenOrientation::LandscapeLeft));
-        input = &w.rt.CreateObject("Input").AddComponent<MInput>();
+        input = &MakeInputArea(w.rt);
         contract = Modules::All().Resolve<CInput>();
         bag += contract->OnSwipeRight.Subscribe([this] { ++rights; });
         bag += contract->OnSwipeLeft.Subscribe([this] { ++lefts; });
@@ -111,8 +137,48 @@ TEST(InputScaling, JoystickDistancesScaleWithScreenArea) {
     coretest::World small;
     small.rt.SetScreen(
         engine::ScreenSettings::Make(1280, 720, 160, engine::ScreenOrientation::LandscapeLeft));
-    auto& scaled = small.rt.CreateObject("Input").AddComponent<MInput>();
+    auto& scaled = MakeInputArea(small.rt);
     EXPECT_NEAR(scaled._sJoystickMinInputDistanceFromAnchor, 10.f * 1280 * 720 / (1920.f * 1080), 1e-4);
+}
+
+// Pointer events injected into the platform reach the recognisers through the UI event system and the
+// receiver on the input image.
+TEST_F(InputTest, PlatformPointerEventsOnTheImageDriveTheGestures) {
+    int taps = 0;
+    std::vector<engine::Vec2> drags;
+    bag += contract->OnTap.Subscribe([&] { ++taps; });
+    bag += contract->OnDrag.Subscribe([&](engine::Vec2 p) { drags.push_back(p); });
+    auto pointer = [&](engine::PointerPhase phase, float x) {
+        w.rt.InjectPointer({phase, 0, {x, 500}, {}});
+        w.rt.Step(1);
+    };
+
+    pointer(engine::PointerPhase::Down, 900);
+    pointer(engine::PointerPhase::Up, 900);
+    EXPECT_EQ(taps, 1);
+    EXPECT_FALSE(contract->IsPressed.Value());
+
+    pointer(engine::PointerPhase::Down, 100);
+    for (float x = 124; x <= 700; x += 24)
+        pointer(engine::PointerPhase::Move, x);
+    EXPECT_EQ(rights, 1);  // 600 px of a 1920 px screen: past the 30 % of the first swipe
+    EXPECT_TRUE(contract->IsPressed.Value());
+    pointer(engine::PointerPhase::Up, 700);
+    EXPECT_EQ(taps, 2);
+    ASSERT_FALSE(drags.empty());
+    EXPECT_EQ(drags.back(), engine::Vec2(700, 500));
+    EXPECT_FALSE(contract->IsPressed.Value());
+}
+
+TEST(InputAuthoring, AMissingInputImageIsReportedAndNothingIsPublished) {
+    coretest::World w;
+    MakeInputArea(w.rt, false);
+    EXPECT_EQ(Modules::All().Resolve<CInput>(), nullptr);
+    const auto errors = w.Texts(engine::LogKind::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("[MInput] _inputImage is missing"), std::string::npos) << errors[0];
+    w.rt.InjectPointer({engine::PointerPhase::Down, 0, {10, 10}, {}});
+    w.rt.Step(1);  // no receiver, no manager state: nothing happens
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "reactive/Awaitables.h"
 #include "reactive/Command.h"
 #include "reactive/ObservableProperty.h"
+#include "reactive/Sources.h"
 #include "reactive/Subject.h"
 #include "reactive/SubscriptionBag.h"
 #include "reactive/Task.h"
@@ -46,6 +47,20 @@ TEST_F(TaskTest, StartsEagerlyAndResumesInsideTheDeliveringSet) {
     ASSERT_TRUE(t.IsSucceeded());
     EXPECT_EQ(t.Result(), 30);
     EXPECT_FALSE(p.HasObservers());
+}
+
+// A one-shot timer delivers its value and completes in the same call; the task the value resumes may end
+// (and its frame go) before the completion arrives.
+TEST_F(TaskTest, AStreamCompletingRightAfterTheValueThatEndedTheTaskIsHarmless) {
+    bool done = false;
+    auto waitOnce = [&]() -> Task<> {
+        co_await FirstValue(Timer(0.1));
+        done = true;
+    };
+    waitOnce().Forget("timer wait");
+    clock.Frames(3);
+    EXPECT_TRUE(done);
+    EXPECT_TRUE(errors.entries.empty());
 }
 
 TEST_F(TaskTest, AwaitingSomethingCompleteContinuesWithoutSuspending) {

@@ -9,17 +9,21 @@
 #include "engine/backends/sdl/SdlAudioBackend.h"
 #include "engine/backends/sdl/SdlPlatform.h"
 #include "engine/core/Runtime.h"
-#include "engine/render/DisplaySettings.h"
 #include "engine/render/RenderModule.h"
+#include "engine/services/DeviceServices.h"
 
 namespace engine::sdl {
 namespace {
 
-void ApplyDisplaySettings(const render::DisplaySettings& settings, SdlWindow& window, FramePacer& pacer) {
-    if (settings.vsync != window.Vsync()) {
-        window.SetVsync(settings.vsync);
+// A vertical-sync count above 0 paces by the display; the target frame rate (when above 0) caps the loop
+// either way. With vsync and no target the loop still caps at 60, for drivers that do not wait (software GL).
+void ApplyQualitySettings(const QualitySettings& quality, SdlWindow& window, FramePacer& pacer) {
+    const bool vsync = quality.VSyncCount() > 0;
+    if (vsync != window.Vsync()) {
+        window.SetVsync(vsync);
     }
-    pacer.SetTargetFrameRate(settings.targetFrameRate);
+    const int target = quality.TargetFrameRate();
+    pacer.SetTargetFrameRate(target > 0 ? target : (vsync ? 60 : 0));
 }
 
 }  // namespace
@@ -75,11 +79,12 @@ int RunWindow(const WindowRunOptions& options, const std::function<void(Runtime&
         return 1;
     }
 
-    render::DisplaySettings* display = runtime.Holder<render::DisplaySettings>();
-    display->vsync = options.window.vsync;
-    FramePacer pacer(display->targetFrameRate);
+    QualitySettings& quality = DeviceServices::Of(runtime).Quality();
+    if (!options.window.vsync)
+        quality.SetVSyncCount(0);
+    FramePacer pacer(quality.TargetFrameRate());
     for (int frame = 1; !runtime.IsShutDown(); ++frame) {
-        ApplyDisplaySettings(*display, window, pacer);
+        ApplyQualitySettings(quality, window, pacer);
         if (options.frames > 0 && frame >= options.frames) {
             runtime.Quit();
         }

@@ -4,7 +4,7 @@
 // the render module (GL), lets `setup` register the game (modules, start-up hooks, first scene), then runs
 // frames until the runtime quits (window closed, Runtime::Quit(), or `frames` reached) and shuts it down.
 //
-// Pacing: every frame the loop applies the runtime's render::DisplaySettings (target frame rate, vsync), so
+// Pacing: every frame the loop applies the runtime's quality settings (engine/services/QualitySettings: target frame rate, vertical-sync count), so
 // the quality settings can switch between 30 and 60 fps or turn vsync off while running.
 // Screenshots: `screenshotFrame` saves the screen after drawing that frame (1-based) and carries on; F12
 // saves one in the profile folder at any time.
