@@ -1,6 +1,4 @@
 #include "screens/DevPanel.h"
-#include "screens/GameContractAvailable.h"
-#if WC_SCREENS_HAVE_CGAME
 
 #include "core/Modules.h"
 #include "engine/core/Runtime.h"
@@ -91,4 +89,3 @@ void DevPanelHotkey::Update() {
 }
 
 }  // namespace Orvel::HyperCasualTemplate::Screens
-#endif  // WC_SCREENS_HAVE_CGAME

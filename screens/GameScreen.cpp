@@ -1,6 +1,4 @@
 #include "screens/GameScreen.h"
-#include "screens/GameContractAvailable.h"
-#if WC_SCREENS_HAVE_CGAME
 
 #include <algorithm>
 #include <string>
@@ -116,4 +114,3 @@ void GameScreen::DescribeFields(engine::FieldTable<GameScreen>& f) {
 }
 
 }  // namespace Orvel::HyperCasualTemplate::Screens
-#endif  // WC_SCREENS_HAVE_CGAME

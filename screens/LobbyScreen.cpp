@@ -1,6 +1,4 @@
 #include "screens/LobbyScreen.h"
-#include "screens/GameContractAvailable.h"
-#if WC_SCREENS_HAVE_CGAME
 
 #include <string>
 
@@ -88,4 +86,3 @@ void LobbyScreen::DescribeFields(engine::FieldTable<LobbyScreen>& f) {
 }
 
 }  // namespace Orvel::HyperCasualTemplate::Screens
-#endif  // WC_SCREENS_HAVE_CGAME

@@ -1,6 +1,4 @@
 #include "screens/ResultScreen.h"
-#include "screens/GameContractAvailable.h"
-#if WC_SCREENS_HAVE_CGAME
 
 #include <algorithm>
 #include <string>
@@ -112,4 +110,3 @@ rx::Task<> FailScreen::Init() {
 }
 
 }  // namespace Orvel::HyperCasualTemplate::Screens
-#endif  // WC_SCREENS_HAVE_CGAME

@@ -4,7 +4,6 @@
 #include "engine/core/Runtime.h"
 #include "managers/MRateUs.h"
 #include "screens/DevPanel.h"
-#include "screens/GameContractAvailable.h"
 #include "screens/GameScreen.h"
 #include "screens/LobbyScreen.h"
 #include "screens/RateUsScreen.h"
@@ -18,7 +17,6 @@ void RegisterScreensContentTypes(engine::Runtime& runtime) {
     types.Register<Initialization::Gui::LoadingScreen>();
     types.Register<Managers::MRateUs>();
     types.Register<RateUsScreen>();
-#if WC_SCREENS_HAVE_CGAME
     types.Register<LobbyScreen>();
     types.Register<ProgressBar>();
     types.Register<GameScreen>();
@@ -27,7 +25,6 @@ void RegisterScreensContentTypes(engine::Runtime& runtime) {
     types.Register<FailScreen>();
     types.Register<DevPanel>();
     types.Register<DevPanelHotkey>();
-#endif
 }
 
 }  // namespace Orvel::HyperCasualTemplate::Screens

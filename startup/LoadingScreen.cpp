@@ -8,6 +8,7 @@
 #include "core/TypeName.h"
 #include "engine/content/SceneLoading.h"
 #include "engine/core/Runtime.h"
+#include "gameplay/MDamagePopupInfo.h"
 #include "graphics/CShadersWarmUpHelper.h"
 #include "gui/CGUI.h"
 #include "input/CInput.h"
@@ -17,6 +18,7 @@
 #include "managers/MData.h"
 #include "managers/MSound.h"
 #include "modules/vibrations/CVibrationsManager.h"
+#include "startup/EngineSceneLoader.h"
 #include "startup/RegisterManagersTask.h"
 #include "startup/SceneLoadingTask.h"
 
@@ -26,41 +28,6 @@ namespace {
 
 constexpr float kFadeInDuration = 1.0f;
 constexpr int kLoadingSceneBuildIndex = 0;
-
-// The engine's additive scene load seen as the scene-loading task's operation.
-class EngineSceneOperation final : public IAsyncSceneOperation {
-public:
-    explicit EngineSceneOperation(std::shared_ptr<engine::SceneLoadOperation> op) : _op(std::move(op)) {}
-    float Progress() const override { return _op->Progress(); }
-    bool IsDone() const override { return _op->IsDone(); }
-    void SetAllowSceneActivation(bool allow) override { _op->SetAllowSceneActivation(allow); }
-    rx::Disposable OnCompleted(std::function<void()> handler) override {
-        auto slot = std::make_shared<std::function<void()>>(std::move(handler));
-        std::weak_ptr<std::function<void()>> weak = slot;
-        _op->OnCompleted([weak](engine::SceneLoadOperation&) {
-            if (auto h = weak.lock(); h && *h)
-                (*h)();
-        });
-        _handlers.push_back(slot);
-        return rx::Disposable::FromAction([slot] { *slot = nullptr; });
-    }
-
-private:
-    std::shared_ptr<engine::SceneLoadOperation> _op;
-    std::vector<std::shared_ptr<std::function<void()>>> _handlers;
-};
-
-class EngineSceneLoader final : public ISceneLoader {
-public:
-    explicit EngineSceneLoader(engine::Runtime& runtime) : _runtime(runtime) {}
-    std::shared_ptr<IAsyncSceneOperation> LoadSceneAdditiveAsync(const std::string& sceneName) override {
-        return std::make_shared<EngineSceneOperation>(
-            engine::SceneLoading::Of(_runtime).LoadSceneAsync(sceneName));
-    }
-
-private:
-    engine::Runtime& _runtime;
-};
 
 }  // namespace
 
@@ -90,7 +57,7 @@ void LoadingScreen::Start() {
     FitBackground();
     _loadingTextDefaultLocale = "Loading...";
     if (!_sceneLoader)
-        _sceneLoader = std::make_shared<EngineSceneLoader>(GetRuntime());
+        _sceneLoader = GetRuntime().Holder<EngineSceneLoader>();
 
     _queue = std::make_unique<LoadingQueue>(1, Orvel::Common::TaskQueueMode::StopOnError);
     _taskDoneId = _queue->TaskDone.Add([](const LoadingQueue::TaskPtr& task) {
@@ -99,11 +66,11 @@ void LoadingScreen::Start() {
     });
     _queue->Add(std::make_shared<SceneLoadingTask>(_prodSceneName, *_sceneLoader, GetRuntime().Scheduler()));
     using namespace Orvel::HyperCasualTemplate::Managers;
-    _queue->Add(
-        MakeRegisterManagersTask(FromModules<Tarnwick::Common::Modules::Input::CInput, Orvel::Gui::CGUI,
-                                             Tarnwick::Common::Modules::Vibrations::CVibrationsManager,
-                                             Orvel::GameGraphics::CShadersWarmUpHelper>{},
-                                 FromCommon<CConfig, CData, CCollection, CSound, CRateUs>{}));
+    _queue->Add(MakeRegisterManagersTask(
+        FromModules<Tarnwick::Common::Modules::Input::CInput, Orvel::Gui::CGUI,
+                    Tarnwick::Common::Modules::Vibrations::CVibrationsManager,
+                    Orvel::GameGraphics::CShadersWarmUpHelper>{},
+        FromCommon<CConfig, CData, CCollection, CSound, CRateUs, ::CDamagePopupInfo>{}));
     _completeId =
         _queue->Complete.Add([](const LoadingQueue::TaskPtr&) { OrvelLog::Log("OnQueueComplete"); });
     _errorId = _queue->Error.Add([this](const LoadingQueue::TaskPtr&) { QueueComplete(); });

@@ -48,9 +48,9 @@ public:
     void StopQueue();
     bool IsLoadingComplete() const { return _isLoadingComplete; }
 
-    // Where the production scene is loaded from; the engine's additive scene loading unless replaced before
-    // the first frame.
-    void SetSceneLoader(std::shared_ptr<ISceneLoader> loader) { _sceneLoader = std::move(loader); }
+    // Where the production scene is loaded from; the runtime's engine loader unless replaced before the
+    // first frame (`loader` must outlive the screen).
+    void SetSceneLoader(ISceneLoader& loader) { _sceneLoader = &loader; }
 
     void Start() override;
     void Update() override;
@@ -68,7 +68,7 @@ private:
     void OnFadedIn();
     void ReleaseQueue();
 
-    std::shared_ptr<ISceneLoader> _sceneLoader;
+    ISceneLoader* _sceneLoader = nullptr;
     std::unique_ptr<LoadingQueue> _queue;
     std::unique_ptr<LoadingQueue> _releasedQueue;
     Orvel::Common::CallbackList<LoadingQueue::TaskPtr>::Id _taskDoneId{};

@@ -9,6 +9,7 @@
 #include "core/Broadcaster.h"
 #include "core/Container.h"
 #include "core/Modules.h"
+#include "gameplay/MDamagePopupInfo.h"
 #include "graphics/CShadersWarmUpHelper.h"
 #include "input/CInput.h"
 #include "managers/CRateUs.h"
@@ -94,8 +95,8 @@ TEST_F(LoadingScreenTest, TheBarFollowsWeightsAndProgressAndTheEndWaitsForTheFad
 
     StepUntilSceneLoaded();
     EXPECT_EQ(text->GetText(), "Loading scripts");
-    // Nine contracts: CGUI comes after CInput, so the first registration counts two.
-    constexpr float kContracts = 9;
+    // Ten contracts: CGUI comes after CInput, so the first registration counts two.
+    constexpr float kContracts = 10;
     EXPECT_FLOAT_EQ(bar->FillAmount(), 0.5f);
     RegisterIn<Tarnwick::Common::Modules::Input::CInput>(Modules::All());
     rt.Step();
@@ -111,6 +112,9 @@ TEST_F(LoadingScreenTest, TheBarFollowsWeightsAndProgressAndTheEndWaitsForTheFad
     EXPECT_FALSE(screen->IsLoadingComplete());
 
     RegisterIn<M::CRateUs>(App::Common());
+    rt.Step();
+    EXPECT_FLOAT_EQ(bar->FillAmount(), 0.5f + 0.5f * 9 / kContracts);
+    RegisterIn<::CDamagePopupInfo>(App::Common());
     rt.Step();
     EXPECT_FLOAT_EQ(bar->FillAmount(), 1.0f) << "the full bar is set in the frame the queue completes";
     EXPECT_FALSE(screen->IsLoadingComplete());

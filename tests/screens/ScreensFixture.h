@@ -16,10 +16,7 @@
 #include "managers/CoreConfig.h"
 #include "managers/MConfig.h"
 #include "managers/MData.h"
-#include "screens/GameContractAvailable.h"
-#if WC_SCREENS_HAVE_CGAME
 #include "managers/MGame.h"
-#endif
 #include "managers/MRateUs.h"
 #include "managers/MSound.h"
 #include "managers/SettingsStoreHolder.h"
@@ -44,9 +41,7 @@ class ScreensFixture : public guitest::GuiFixture {
 protected:
     std::filesystem::path profile;
     std::shared_ptr<M::CConfig> config;
-#if WC_SCREENS_HAVE_CGAME
     std::shared_ptr<M::CGame> game;
-#endif
     std::shared_ptr<M::CSound> sound;
     std::shared_ptr<CVibrationsManager> vibro;
     std::shared_ptr<Orvel::HyperCasualTemplate::Configs::CoreConfig> core =
@@ -79,7 +74,6 @@ protected:
         sound = M::CSound::Get(&holder, "");
         watches.push_back(sound->PlaySound.Subscribe([this](M::SoundType t) { sounds.push_back(t); }));
         App::Common().Register(sound);
-#if WC_SCREENS_HAVE_CGAME
         game = M::CGame::Get(&holder, "");
         watches.push_back(
             game->StartGameplay.Subscribe([this](rx::Unit) { gameCommands.push_back("start"); }));
@@ -88,7 +82,6 @@ protected:
         watches.push_back(game->RestartLevel.Subscribe(
             [this](bool change) { gameCommands.push_back(change ? "restart(true)" : "restart(false)"); }));
         App::Common().Register(game);
-#endif
         vibro = CVibrationsManager::Get(&holder, "");
         vibro->VibrationsEnabled.Set(true);
         watches.push_back(vibro->PlayVibration.Subscribe([this](int id) { vibrations.push_back(id); }));
@@ -97,11 +90,9 @@ protected:
         rt.CreateObject("Data").AddComponent<M::MData>();
         rt.CreateObject("RateUs").AddComponent<M::MRateUs>();
 
-#if WC_SCREENS_HAVE_CGAME
         pool->AddTemplate("LobbyScreen", LobbyTemplate(), 1);
         pool->AddTemplate("WinScreen", ResultTemplate<S::WinScreen>(), 1);
         pool->AddTemplate("FailScreen", ResultTemplate<S::FailScreen>(), 1);
-#endif
         pool->AddTemplate("RateUsScreen", RateUsTemplate(), 1);
         rt.Step();
     }
@@ -113,9 +104,7 @@ protected:
         std::filesystem::remove_all(profile);
     }
 
-    std::shared_ptr<M::CData> Data() {
-        return App::Common().Resolve<M::CData>();
-    }
+    std::shared_ptr<M::CData> Data() { return App::Common().Resolve<M::CData>(); }
 
     // --- building templates -------------------------------------------------------------------------------
     SceneObject& Child(SceneObject& parent, const std::string& name, Vec2 position, Vec2 size) {

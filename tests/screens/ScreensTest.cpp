@@ -4,7 +4,6 @@
 namespace screenstest {
 namespace {
 
-#if WC_SCREENS_HAVE_CGAME
 class LobbyTest : public ScreensFixture {};
 
 TEST_F(LobbyTest, AFreshProfileShowsLevelOneAndNoMoneyAndPlayStartsOnce) {
@@ -98,8 +97,6 @@ TEST_P(WinRewardTest, RewardIsBonusPlusTheClampedTableEntry) {
 INSTANTIATE_TEST_SUITE_P(Table, WinRewardTest,
                          ::testing::Values(RewardCase{7, {10, 20}, 4, 27}, RewardCase{7, {10, 20}, 0, 17},
                                            RewardCase{3, {}, 2, 3}, RewardCase{0, {5}, -1, 5}));
-
-#endif  // WC_SCREENS_HAVE_CGAME
 
 class RateUsTest : public ScreensFixture {};
 
