@@ -21,7 +21,9 @@
 #include "managers/MSound.h"
 #include "managers/SettingsStoreHolder.h"
 #include "modules/vibrations/CVibrationsManager.h"
+#include "screens/DevPanel.h"
 #include "screens/ExternalLinks.h"
+#include "screens/GameScreen.h"
 #include "screens/LobbyScreen.h"
 #include "screens/RateUsScreen.h"
 #include "screens/ResultScreen.h"
@@ -94,6 +96,8 @@ protected:
         pool->AddTemplate("WinScreen", ResultTemplate<S::WinScreen>(), 1);
         pool->AddTemplate("FailScreen", ResultTemplate<S::FailScreen>(), 1);
         pool->AddTemplate("RateUsScreen", RateUsTemplate(), 1);
+        pool->AddTemplate("GameScreen", GameTemplate(), 1);
+        pool->AddTemplate("DevPanel", Root<S::DevPanel>().first, 1);
         rt.Step();
     }
     void TearDown() override {
@@ -158,6 +162,14 @@ protected:
         screen->_continueBtn = button;
         screen->_continueBtnCanvasGroup =
             Handle<ui::CanvasGroup>(&button.Get()->GetObject().AddComponent<ui::CanvasGroup>());
+        return std::move(root);
+    }
+    std::unique_ptr<SceneObject> GameTemplate() {
+        auto [root, screen] = Root<S::GameScreen>();
+        screen->_levelText = Label(*root, "Level", {0, 800});
+        SceneObject& hint = Child(*root, "Tutorial", {0, -400}, {1080, 400});
+        screen->_tutorialFinger = Handle<ui::RectTransform>(ui::RectOf(hint));
+        screen->_finger = Handle<ui::RectTransform>(ui::RectOf(Child(hint, "Finger", {0, 0}, {150, 150})));
         return std::move(root);
     }
     std::unique_ptr<SceneObject> RateUsTemplate() {

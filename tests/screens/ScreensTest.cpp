@@ -98,6 +98,53 @@ INSTANTIATE_TEST_SUITE_P(Table, WinRewardTest,
                          ::testing::Values(RewardCase{7, {10, 20}, 4, 27}, RewardCase{7, {10, 20}, 0, 17},
                                            RewardCase{3, {}, 2, 3}, RewardCase{0, {5}, -1, 5}));
 
+class GameScreenTest : public ScreensFixture {};
+
+TEST_F(GameScreenTest, TheTutorialHintHidesOnTheConfiguredTapAndStaysHiddenForTheInstance) {
+    auto input = Tarnwick::Common::Modules::Input::CInput::Get(&rt.CreateObject("Input"), "");
+    Modules::All().Register(input);
+    SceneObject& levelObject = rt.CreateObject("Level");
+    auto& level = levelObject.AddComponent<Orvel::Wobblecrash::Infos::LevelInfo>();
+    level.showTutorial = true;
+    game->CurrentLevel.Set(Handle<Orvel::Wobblecrash::Infos::LevelInfo>(&level));
+    Data()->CurrentLevelNumber.Set(4);
+
+    auto* screen = ShowScreen<S::GameScreen>();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(TextOf(screen->_levelText), "5");
+    const float fingerStart = screen->_finger.Get()->LocalPosition().x;
+    rt.Step(10);
+    EXPECT_NE(screen->_finger.Get()->LocalPosition().x, fingerStart) << "the finger slides";
+    input->OnTap.Execute();
+    input->OnTap.Execute();
+    EXPECT_TRUE(screen->_tutorialFinger.Get()->GetObject().ActiveSelf());
+    input->OnTap.Execute();
+    EXPECT_FALSE(screen->_tutorialFinger.Get()->GetObject().ActiveSelf()) << "hidden on the third tap";
+
+    manager->Close(screen, false);
+    rt.Step();
+    auto* again = ShowScreen<S::GameScreen>();
+    ASSERT_EQ(again, screen) << "the pool hands back the same instance";
+    EXPECT_EQ(again->TapCount(), 3);
+    EXPECT_FALSE(again->_tutorialFinger.Get()->GetObject().ActiveSelf()) << "nothing shows the hint again";
+}
+
+class DevPanelTest : public ScreensFixture {};
+
+TEST_F(DevPanelTest, F2OpensThePanelAsADialogOnce) {
+    rt.CreateObject("DevHotkey").AddComponent<S::DevPanelHotkey>();
+    rt.Step();
+    for (int press = 0; press < 2; ++press) {
+        rt.InjectKey(Key::F2, true);
+        rt.Step();
+        rt.InjectKey(Key::F2, false);
+        rt.Step();
+    }
+    auto panels = manager->GetAll<S::DevPanel>();
+    ASSERT_EQ(panels.size(), 1u);
+    EXPECT_EQ(panels[0]->GetDisplayMode(), Orvel::Gui::DisplayMode::Dialog);
+}
+
 class RateUsTest : public ScreensFixture {};
 
 TEST_F(RateUsTest, OpensWhenTheLevelNumberReachesTheFrequencyButNotAtStart) {
