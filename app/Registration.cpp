@@ -9,6 +9,7 @@
 #include "gui/GuiContentTypes.h"
 #include "managers/ManagersContentTypes.h"
 #include "modules/ModulesContentTypes.h"
+#include "screens/ScreensContentTypes.h"
 
 namespace app {
 
@@ -22,6 +23,7 @@ void RegisterAllTypes(engine::Runtime& runtime) {
     Tarnwick::Common::Modules::RegisterModulesContentTypes(runtime);
     Orvel::HyperCasualTemplate::Managers::RegisterManagersContentTypes(runtime);
     Orvel::Wobblecrash::RegisterGameplayContentTypes(runtime);
+    Orvel::HyperCasualTemplate::Screens::RegisterScreensContentTypes(runtime);
 }
 
 }  // namespace app
