@@ -7,9 +7,11 @@
 #include "engine/render/RenderContentTypes.h"
 #include "engine/render/UiRendering.h"
 #include "engine/ui/UiContentTypes.h"
+#include "gameplay/GameplayContentTypes.h"
 #include "gui/GuiContentTypes.h"
 #include "managers/ManagersContentTypes.h"
 #include "modules/ModulesContentTypes.h"
+#include "screens/ScreensContentTypes.h"
 
 namespace app {
 
@@ -25,6 +27,8 @@ void RegisterAllTypes(engine::Runtime& runtime) {
     Orvel::Gui::RegisterGuiContentTypes(runtime);
     Tarnwick::Common::Modules::RegisterModulesContentTypes(runtime);
     Orvel::HyperCasualTemplate::Managers::RegisterManagersContentTypes(runtime);
+    Orvel::Wobblecrash::RegisterGameplayContentTypes(runtime);
+    Orvel::HyperCasualTemplate::Screens::RegisterScreensContentTypes(runtime);
 }
 
 }  // namespace app

@@ -1,6 +1,8 @@
 #include "gui/GuiContentTypes.h"
 
 #include "engine/content/ComponentTypes.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiContentTypes.h"
 #include "gui/BackButtonListener.h"
 #include "gui/GentleAnimation.h"
 #include "gui/GuiController.h"
@@ -17,6 +19,9 @@ namespace Orvel::Gui {
 
 void RegisterGuiContentTypes(engine::Runtime& runtime) {
     auto& types = *runtime.Holder<engine::ComponentTypes>();
+    // GUI templates are made of the engine's UI types; register them unless the application did.
+    if (!types.FindByType(engine::ui::Canvas::StaticType()))
+        engine::ui::RegisterUiContentTypes(runtime);
     if (types.FindByType(GuiManager::StaticType()))
         return;
     types.Register<GuiManager>();

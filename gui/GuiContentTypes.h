@@ -1,6 +1,6 @@
 #pragma once
-// Registers the GUI framework's component types with the runtime's ComponentTypes. GUI templates are made
-// of the engine's UI types: call engine::ui::RegisterUiContentTypes first.
+// Registers the GUI framework's component types with the runtime's ComponentTypes, and the engine's UI
+// types the GUI templates are made of when they are not registered yet.
 namespace engine {
 class Runtime;
 }

@@ -12,8 +12,13 @@ ValidationResult ValidateContent(Runtime& runtime, ContentErrors& errors) {
     Assets& assets = *runtime.Holder<Assets>();
     const ContentRoot& root = assets.Root();
     ValidationResult result;
-    for (const std::string& path : root.List("", {})) {
-        if (path.find('/') == std::string::npos)
+    // The layer table comes first: objects in every other file name their layers from it.
+    std::vector<std::string> paths = root.List("", {});
+    std::stable_partition(paths.begin(), paths.end(),
+                          [](const std::string& p) { return ContentKindOf(p) == ContentKind::Physics; });
+    for (const std::string& path : paths) {
+        // Files directly in the root and notes anywhere (README.md) are for people, not the game.
+        if (path.find('/') == std::string::npos || path.ends_with(".md"))
             continue;
         const ContentKind kind = ContentKindOf(path);
         if (kind == ContentKind::Unknown) {

@@ -2,6 +2,10 @@
 #include <sstream>
 
 #include "ManagersWorld.h"
+#include "app/Registration.h"
+#include "engine/backends/headless/HeadlessRuntime.h"
+#include "engine/content/Assets.h"
+#include "engine/physics/PhysicsContentTypes.h"
 
 namespace managerstest {
 namespace {
@@ -51,20 +55,19 @@ TEST(CoreConfig, BadFieldIsAnErrorNamingTheFileAndField) {
     }
 }
 
-// The authored records of the game load with every reference resolved.
+// The authored records of the game load, with every template, level and sound they name, from the content
+// root the game reads (the build tree's, where the generated sounds are).
 TEST(AuthoredRecords, LoadFromTheContentFolder) {
-    World w;
-    for (const char* name : {"core", "collection_page_1", "collection_page_2", "sound"}) {
-        std::ifstream in(std::string(WC_SOURCE_DIR) + "/content/records/" + name + ".json");
-        std::stringstream text;
-        text << in.rdbuf();
-        w.Write(std::string("records/") + name + ".json", text.str());
-    }
-    const auto core = w.assets.Load<C::CoreConfig>("records/core.json");
+    engine::HeadlessRuntime rt;
+    app::RegisterAllTypes(rt);
+    engine::Assets& assets = *rt.Holder<engine::Assets>();
+    assets.SetRoot(WC_TEST_CONTENT_DIR);
+    engine::ApplyAuthoredPhysicsLayers(rt);
+    const auto core = assets.Load<C::CoreConfig>("records/core.json");
     EXPECT_FALSE(core->levelRewards.empty());
-    EXPECT_EQ(
-        w.assets.Load<C::CollectionPageConfig>("records/collection_page_1.json")->skinItemConfigs.size(), 5u);
-    const auto sound = w.assets.Load<C::SoundConfig>("records/sound.json");
+    EXPECT_EQ(assets.Load<C::CollectionPageConfig>("records/collection_page_1.json")->skinItemConfigs.size(),
+              5u);
+    const auto sound = assets.Load<C::SoundConfig>("records/sound.json");
     ASSERT_EQ(sound->SoundClips().size(), 5u);
     EXPECT_EQ(sound->Music().Clip()->name, "music");
     for (const auto& entry : sound->SoundClips())

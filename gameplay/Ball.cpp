@@ -1,0 +1,165 @@
+#include "gameplay/Ball.h"
+
+#include "core/App.h"
+#include "engine/animation/Animator.h"
+#include "engine/core/Runtime.h"
+#include "engine/physics/Collider.h"
+#include "gameplay/HumanRagdoll.h"
+#include "managers/MConfig.h"
+#include "managers/MGame.h"
+#include "reactive/Awaitables.h"
+#include "reactive/Sources.h"
+
+namespace Orvel::Wobblecrash::Components {
+
+using Orvel::HyperCasualTemplate::App;
+using Orvel::HyperCasualTemplate::Managers::CConfig;
+using Orvel::HyperCasualTemplate::Managers::CGame;
+
+void Ball::DescribeFields(engine::FieldTable<Ball>& f) {
+    f.Field("damageWeapon", &Ball::damageWeapon).Field("minBallPos", &Ball::minBallPos);
+}
+
+int Ball::Layer(const char* name) const {
+    return GetRuntime().Layers().Find(name);
+}
+
+void Ball::Start() {
+    originRotation = GetTransform().Rotation();
+    _lifetimeDisposables.Add(rx::Timer(2.0).Subscribe([this](rx::Unit) { startRotation = true; }));
+}
+
+void Ball::OnEnabled() {
+    locker = false;
+    Setup().BindTo(Lifetime()).Forget("Ball.OnEnable");
+}
+
+rx::Task<> Ball::Setup() {
+    _config = co_await rx::FirstValue(App::Common().ResolveAsync<CConfig>());
+    _game = co_await rx::FirstValue(App::Common().ResolveAsync<CGame>());
+    if (!_fallWatchStarted) {
+        _fallWatchStarted = true;
+        _lifetimeDisposables.Add(rx::EveryFrame().Subscribe([this](std::int64_t) { CheckYPosition(); }));
+    }
+    rootBody = engine::Handle<engine::Rigidbody>(GetObject().GetComponent<engine::Rigidbody>());
+    const auto& core = _config->Core();
+    _xVectorFromPlatformSide = core.xVectorFromPlatformSide;
+    _xVectorFromPlatformCenter = core.xVectorFromPlatformCenter;
+    _speedBounce = core.speedBounce;
+    if (engine::Rigidbody* body = rootBody.Get()) {
+        body->SetVelocity({});
+        body->SetAngularVelocity({});
+        body->Sleep();
+    }
+}
+
+void Ball::Update() {
+    if (timer < kTimerMax)
+        timer += static_cast<float>(GetRuntime().Time().DeltaTime());
+}
+
+void Ball::FixedUpdate() {
+    if (engine::Rigidbody* body = rootBody.Get())
+        lastFrameVelocity = body->Velocity();
+    angle += 1;
+    if (startRotation)
+        GetTransform().SetRotation(originRotation * engine::Quat::AngleAxis(2 * angle, {0, 0, 1}));
+}
+
+void Ball::CollisionWithPlatform(const engine::Collision& collision) {
+    if (!_config || !collision.object)
+        return;
+    const int layer = collision.object->Layer();
+    engine::Rigidbody* body = rootBody.Get();
+    const float impulse = static_cast<float>(_config->Core().platformImpulsPower);
+    if (layer == Layer("Platform")) {
+        blockingWallBounds = false;
+        if (collision.ContactCount() > 0)
+            collisionNormal = collision.GetContact(0).normal.Normalized();
+        const std::string_view part = collision.collider ? collision.collider->GetObject().Name() : "";
+        engine::Vec3 direction;
+        if (part == "Right")
+            direction = {_xVectorFromPlatformSide, 1, 0};
+        else if (part == "Left")
+            direction = {-_xVectorFromPlatformSide, 1, 0};
+        else if (part == "Center")
+            direction = {GetRuntime().Random().Range(-_xVectorFromPlatformCenter, _xVectorFromPlatformCenter),
+                         1.3f, 0};
+        else
+            return;
+        if (body)
+            body->SetVelocity(direction * impulse);
+    } else if (layer == Layer("Enemy") || layer == Layer("Minion")) {
+        if (!(timer > kHitWindow))
+            return;
+        BounceVelocity(collision, _speedBounce);
+        timer = 0;
+        auto* ragdoll = collision.object->GetComponentInParent<HumanRagdoll>(true);
+        if (!ragdoll)
+            return;
+        engine::Handle<engine::SceneObject> hit(collision.object);
+        engine::Handle<HumanRagdoll> target(ragdoll);
+        ragdoll->ApplyDamage(damageWeapon);
+        if (IsActiveAndEnabled())
+            StartRoutine(HitReaction(hit, target));
+    } else if (layer == Layer("DownStick")) {
+        const float r = GetRuntime().Random().Range(-_xVectorFromPlatformCenter, _xVectorFromPlatformCenter);
+        if (body)
+            body->SetVelocity(engine::Vec3{r, 1, 0} * impulse);
+    } else {
+        BounceVelocity(collision, lastFrameVelocity.Length());
+    }
+}
+
+void Ball::StopVelocity(const engine::Collision& collision) {
+    engine::Rigidbody* body = rootBody.Get();
+    if (!body)
+        return;
+    if (collision.ContactCount() > 0)
+        collisionNormal = collision.GetContact(0).normal.Normalized();
+    body->SetVelocity({});
+    body->SetAngularVelocity({});
+    body->Sleep();
+}
+
+void Ball::BounceVelocity(const engine::Collision& collision, float speed) {
+    StopVelocity(collision);
+    const engine::Vec3 incoming = lastFrameVelocity.Normalized();
+    const engine::Vec3 reflected =
+        incoming - collisionNormal * (2 * engine::Vec3::Dot(incoming, collisionNormal));
+    if (engine::Rigidbody* body = rootBody.Get())
+        body->SetVelocity(reflected * speed);
+}
+
+engine::Routine Ball::HitReaction(engine::Handle<engine::SceneObject> hit,
+                                  engine::Handle<HumanRagdoll> ragdoll) {
+    engine::Handle<engine::anim::Animator> animator;
+    if (engine::SceneObject* object = hit.Get())
+        animator =
+            engine::Handle<engine::anim::Animator>(object->GetComponentInChildren<engine::anim::Animator>());
+    if (auto* a = animator.Get())
+        a->SetBool("damage", true);
+    if (HumanRagdoll* r = ragdoll.Get())
+        r->DamageColor();
+    co_await engine::WaitSeconds{0.5};
+    if (auto* a = animator.Get())
+        a->SetBool("damage", false);
+}
+
+void Ball::CheckYPosition() {
+    if (locker || !(GetTransform().LocalPosition().y < minBallPos))
+        return;
+    CGame::LevelInfo* level = _game ? _game->Level() : nullptr;
+    if (!level)
+        return;
+    level->countWeapons -= 1;
+    if (level->countWeapons <= 0 && level->countEnemies >= 1) {
+        level->RemoveVictim(*this);
+        std::shared_ptr<CGame> game = _game;
+        _lifetimeDisposables.Add(
+            rx::Timer(0).Subscribe([game](rx::Unit) { game->OnLevelCompleted.Execute(false); }));
+    }
+    locker = true;
+}
+
+}  // namespace Orvel::Wobblecrash::Components

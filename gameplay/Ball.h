@@ -1,0 +1,105 @@
+#pragma once
+// The player's weapon. A ball flies under physics and is steered only by what it hits: the platform's
+// named parts ("Left", "Right", "Center") send it up and sideways at `platformImpulsPower`, enemies and
+// minions make it rebound at `speedBounce` and take its damage (at most once per 0.15 s of the hit clock),
+// a "DownStick" surface kicks it back up, and anything else reflects it at its speed before the contact.
+// A ball whose local y drops below `minBallPos` is lost; losing the last one while an enemy lives fails the
+// level one frame later.
+//
+// Decisions:
+// - One fall watch per ball instance, started at its first enable and kept for the instance's life. It
+//   counts a fall once per enable (`locker`, cleared on every enable), which is what a fresh watch per
+//   enable would do, without piling up watches of earlier lives in the bag.
+// - A ball has no damage value: Damage() is 0 and ApplyDamage changes nothing (the press, its only caller,
+//   must leave the ball and its `victims` entry as they are).
+// - A collision without contact points (none are reported on exit only) keeps the previous normal.
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "engine/math/Quat.h"
+#include "engine/math/Vector.h"
+#include "engine/physics/PhysicsHandlers.h"
+#include "engine/physics/Rigidbody.h"
+#include "gameplay/IDamageable.h"
+#include "reactive/SubscriptionBag.h"
+#include "reactive/Task.h"
+
+namespace Orvel::HyperCasualTemplate::Managers {
+class CConfig;
+class CGame;
+}  // namespace Orvel::HyperCasualTemplate::Managers
+
+namespace Orvel::Wobblecrash::Components {
+
+class HumanRagdoll;
+
+class Ball final : public engine::Component, public IDamageable, public engine::ICollisionHandler {
+    ENGINE_TYPE(Ball, engine::Component, IDamageable, engine::ICollisionHandler)
+
+public:
+    // Seconds the hit clock counts up to; hits land only once it is above kHitWindow.
+    static constexpr float kTimerMax = 0.2f;
+    static constexpr float kHitWindow = 0.15f;
+
+    // --- authored / set by the spawner -------------------------------------------------------------------
+    int damageWeapon = 0;
+    float minBallPos = -60;
+
+    static void DescribeFields(engine::FieldTable<Ball>& f);
+
+    // --- run time -----------------------------------------------------------------------------------------
+    engine::Handle<engine::Rigidbody> rootBody;
+    engine::Vec3 collisionNormal;
+    float impulsePower = -1;
+    bool blockingWallBounds = false;
+    engine::Vec3 lastFrameVelocity;
+    float timer = 0;
+    bool locker = false;
+    engine::Quat originRotation;
+    float angle = 0;
+    bool startRotation = false;
+
+    // IDamageable
+    float Damage() const override { return 0; }
+    void ApplyDamage(int) override {}
+    engine::SceneObject& ThisSceneObject() override { return GetObject(); }
+    engine::Transform& ThisTransform() override { return GetTransform(); }
+    float LastDecalSpawnTime() const override { return _lastDecalSpawnTime; }
+    void SetLastDecalSpawnTime(float t) override { _lastDecalSpawnTime = t; }
+    float LastEmojiSpawnTime() const override { return _lastEmojiSpawnTime; }
+    void SetLastEmojiSpawnTime(float t) override { _lastEmojiSpawnTime = t; }
+
+    void SetCollisionNormal(engine::Vec3 normal) { collisionNormal = normal; }
+    rx::SubscriptionBag& LifetimeDisposables() { return _lifetimeDisposables; }
+
+    void CollisionWithPlatform(const engine::Collision& collision);
+    void BounceVelocity(const engine::Collision& collision, float speed);
+    void StopVelocity(const engine::Collision& collision);
+    // Runs once per frame from the fall watch.
+    void CheckYPosition();
+
+    // Engine handlers.
+    void Start() override;
+    void OnEnabled() override;
+    void Update() override;
+    void FixedUpdate() override;
+    void OnCollisionEnter(const engine::Collision& collision) override { CollisionWithPlatform(collision); }
+
+private:
+    rx::Task<> Setup();
+    engine::Routine HitReaction(engine::Handle<engine::SceneObject> hit,
+                                engine::Handle<HumanRagdoll> ragdoll);
+    int Layer(const char* name) const;
+
+    std::shared_ptr<Orvel::HyperCasualTemplate::Managers::CGame> _game;
+    std::shared_ptr<Orvel::HyperCasualTemplate::Managers::CConfig> _config;
+    rx::SubscriptionBag _lifetimeDisposables;
+    bool _fallWatchStarted = false;
+    float _xVectorFromPlatformSide = 0;
+    float _xVectorFromPlatformCenter = 0;
+    float _speedBounce = 0;
+    float _lastDecalSpawnTime = 0;
+    float _lastEmojiSpawnTime = 0;
+};
+
+}  // namespace Orvel::Wobblecrash::Components

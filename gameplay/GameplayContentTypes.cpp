@@ -1,0 +1,46 @@
+#include "gameplay/GameplayContentTypes.h"
+
+#include "engine/content/ComponentTypes.h"
+#include "engine/particles/ParticleSystem.h"
+#include "gameplay/ArenaGravity.h"
+#include "gameplay/Ball.h"
+#include "gameplay/HPBar.h"
+#include "gameplay/HumanRagdoll.h"
+#include "gameplay/LevelInfo.h"
+#include "gameplay/LevelTemplate.h"
+#include "gameplay/MDamagePopupInfo.h"
+#include "gameplay/SDamageBalls.h"
+#include "gameplay/SLevelState.h"
+#include "gameplay/SPlatformMove.h"
+#include "gameplay/SpawnZone.h"
+#include "managers/MGame.h"
+
+namespace Orvel::Wobblecrash {
+
+void RegisterGameplayContentTypes(engine::Runtime& runtime) {
+    auto& types = *runtime.Holder<engine::ComponentTypes>();
+    // The death bursts and hit effects are particle systems; registered here unless the engine did.
+    if (!types.FindByType(engine::fx::ParticleSystem::StaticType()))
+        types.Register<engine::fx::ParticleSystem>();
+    types.Register<Infos::LevelInfo>();
+    types.Register<SpawnZone>();
+    types.Register<SpawnZoneForEnemy>();
+    types.Register<SpawnZoneForPlayer>();
+    types.Register<Systems::SLevelState>();
+    types.Register<LevelTemplate>().Action("SetRandomBGMaterial", &LevelTemplate::SetRandomBGMaterial);
+    types.Register<ArenaGravity>();
+    types.Register<Components::Ball>();
+    types.Register<DamageBallInfo>();
+    types.Register<SDamageBalls>();
+    types.Register<Components::HumanRagdoll>().Action("DamageColor", &Components::HumanRagdoll::DamageColor);
+    types.Register<Components::HPBar>()
+        .Action("LoadHealthOnStart", &Components::HPBar::LoadHealthOnStart)
+        .Action("ChangeHealthBar", &Components::HPBar::ChangeHealthBar);
+    types.Register<PlatformInfo>();
+    types.Register<Tarnwick::Common::Modules::Input::SPlatformMove>();
+    types.Register<MDamagePopupInfo>();
+    types.Register<DamagePopup>();
+    types.Register<Orvel::HyperCasualTemplate::Managers::MGame>();
+}
+
+}  // namespace Orvel::Wobblecrash

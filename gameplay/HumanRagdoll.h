@@ -1,0 +1,135 @@
+#pragma once
+// An enemy or minion: a tree of physics bodies (bones) with meshes, a health value and a health bar. Each
+// applied hit (at most one per `vibroTimeDelay`) lowers the health, refreshes the bar and vibrates; every
+// hit, applied or not, adds its damage to CGame::CurrentReward. At zero health a ragdoll lent by "SpawnPool"
+// bursts into the tinted `CollideFx`, returns to the pool, pays `rewards` into the level's bonus and, once
+// per life, schedules the two-second win check. Enemies sit on the layer "Enemy", minions on "Minion" (the
+// object and every bone).
+//
+// Decisions:
+// - The ragdoll's position (death burst, Color queries aside) is its root bone's physics position: the root
+//   object is placed by the spawner and never moves, while the bones fly about.
+// - `humanMassCoef` must be positive: a coefficient of 0 or less would make every bone massless (a static
+//   body in the physics engine), so it is refused with an error and the authored masses are kept.
+// - Bone masses are scaled once per instance, as soon as the configuration is known (at Start when it is).
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/content/AssetRef.h"
+#include "engine/core/Component.h"
+#include "engine/math/Vector.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "gameplay/IDamageable.h"
+#include "reactive/SubscriptionBag.h"
+#include "reactive/Task.h"
+
+namespace Orvel::HyperCasualTemplate::Managers {
+class CConfig;
+class CGame;
+class CData;
+}  // namespace Orvel::HyperCasualTemplate::Managers
+namespace Tarnwick::Common::Modules::Vibrations {
+class CVibrationsManager;
+}
+namespace engine {
+class ObjectPool;
+}
+class CDamagePopupInfo;
+
+namespace Orvel::Wobblecrash::Components {
+
+class HPBar;
+
+class HumanRagdoll final : public engine::Component, public IDamageable {
+    ENGINE_TYPE(HumanRagdoll, engine::Component, IDamageable)
+
+public:
+    using MaterialRef = engine::AssetRef<engine::render::Material>;
+
+    // Seconds between a death and the win check it schedules.
+    static constexpr double kWinCheckDelay = 2.0;
+    static constexpr double kDamageFlashSeconds = 0.1;
+
+    // --- authored
+    // -------------------------------------------------------------------------------------------
+    engine::Handle<engine::Rigidbody> rootBody;
+    std::vector<engine::Handle<engine::Rigidbody>> bones;
+    engine::Handle<engine::render::MeshRenderer> meshRenderer;
+    std::vector<engine::Handle<engine::render::MeshRenderer>> meshRenderers;
+    std::vector<MaterialRef> materials;
+    bool isFake = false;
+    int materialNum = 0;
+    MaterialRef baseMaterial;
+    MaterialRef damageMaterial;
+
+    static void DescribeFields(engine::FieldTable<HumanRagdoll>& f);
+
+    // --- set by the spawner
+    // ---------------------------------------------------------------------------------
+    int health = 0;
+    int rewards = 0;
+    bool locker = false;
+
+    // IDamageable
+    float Damage() const override { return _damage; }
+    void ApplyDamage(int damage) override;
+    engine::SceneObject& ThisSceneObject() override { return GetObject(); }
+    engine::Transform& ThisTransform() override { return GetTransform(); }
+    float LastDecalSpawnTime() const override { return _lastDecalSpawnTime; }
+    void SetLastDecalSpawnTime(float t) override { _lastDecalSpawnTime = t; }
+    float LastEmojiSpawnTime() const override { return _lastEmojiSpawnTime; }
+    void SetLastEmojiSpawnTime(float t) override { _lastEmojiSpawnTime = t; }
+
+    // Puts the ragdoll back together at `position`, in a random pose.
+    void Restart(engine::Vec3 position);
+    // Flashes the damage material over every mesh for 0.1 s (only while active).
+    void DamageColor();
+    // The explosion colour (alpha 1); setting it writes "_Color2" (or "_EmissionColor") of the main mesh.
+    engine::Color GetColor();
+    void SetColor(engine::Color color);
+    // Where the ragdoll is: its root bone's physics position (its own position without one).
+    engine::Vec3 BodyPosition() const;
+
+    const std::vector<engine::Handle<engine::Rigidbody>>& Bones() const { return bones; }
+    engine::Rigidbody* RootBody() const { return rootBody.Get(); }
+    void SetRootBody(engine::Rigidbody* body) { rootBody = engine::Handle<engine::Rigidbody>(body); }
+
+    void SetTag(const std::string& tag);
+    void ChangeRagdollLayer(const std::string& layerName);
+    std::string SetMaterial(const std::vector<std::string>& takenMaterials);
+
+    float LastVibroTime() const { return _lastVibroTime; }
+
+    // Engine handlers.
+    void Start() override;
+    void OnEnabled() override;
+    void OnDisabled() override;
+
+private:
+    rx::Task<> Setup();
+    void ScaleMasses();
+    void CheckDead();
+    void SpawnDieFX();
+    void Die();
+    engine::Routine DamageColorRoutine();
+
+    engine::Handle<HPBar> _hpBar;
+    float _damage = 0;
+    float _lastDecalSpawnTime = 0;
+    float _lastEmojiSpawnTime = 0;
+    float _lastVibroTime = 0;
+    bool _massesScaled = false;
+    bool _started = false;
+    std::shared_ptr<Orvel::HyperCasualTemplate::Managers::CConfig> _config;
+    std::shared_ptr<Orvel::HyperCasualTemplate::Managers::CGame> _game;
+    std::shared_ptr<Tarnwick::Common::Modules::Vibrations::CVibrationsManager> _vibro;
+    engine::Handle<engine::ObjectPool> _spawnPool;
+    std::shared_ptr<CDamagePopupInfo> _damagePopup;
+    std::shared_ptr<Orvel::HyperCasualTemplate::Managers::CData> _data;
+    rx::SubscriptionBag _lifetimeDisposables;
+};
+
+}  // namespace Orvel::Wobblecrash::Components

@@ -1,0 +1,62 @@
+#pragma once
+// The live level's record, on the root of every level template. The counters are plain integers shared by
+// the ball, the ragdolls and the screens through CGame::CurrentLevel; `victims` lists the level's balls in
+// spawn order (weak handles: a ball destroyed since reads as empty and is skipped by the lookups).
+// Fields nothing reads (`ragdollsCount`, `ragdollMaxScaleCoef`, `tutorFingerPos`, `ragdollDeathSpawnGO`)
+// stay so that authored templates load unchanged.
+#include <string_view>
+#include <vector>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/reflect/FieldTable.h"
+#include "infosystems/BaseInfo.h"
+#include "reactive/Command.h"
+#include "reactive/Unit.h"
+
+class IDamageable;
+
+namespace Orvel::Wobblecrash::Components {
+class Ball;
+}
+
+namespace Orvel::Wobblecrash::Infos {
+
+class LevelInfo final : public Tarnwick::Common::InfoSystems::BaseInfo<LevelInfo> {
+    ENGINE_TYPE(LevelInfo, engine::Component)
+
+public:
+    using Ball = Orvel::Wobblecrash::Components::Ball;
+
+    // --- authored ---------------------------------------------------------------------------------------
+    int damageToWin = 0;
+    int bonusRewards = 0;
+    int ragdollsCount = 0;
+    float ragdollMaxScaleCoef = 2;
+    std::vector<engine::Handle<engine::SceneObject>> playerSpawnZones;
+    std::vector<engine::Handle<engine::SceneObject>> enemySpawnZones;
+    std::vector<engine::Handle<engine::SceneObject>> minionSpawnZones;
+    int countWeapons = 0;
+    int countEnemies = 0;
+    bool showTutorial = false;
+    engine::Handle<engine::Transform> tutorFingerPos;
+    engine::Handle<engine::SceneObject> ragdollDeathSpawnGO;
+
+    static void DescribeFields(engine::FieldTable<LevelInfo>& f);
+
+    // --- run time -----------------------------------------------------------------------------------------
+    // Executed each time a ball leaves `victims`.
+    rx::Command<rx::Unit> UpdateScale;
+
+    const std::vector<engine::Handle<Ball>>& Victims() const { return victims; }
+    void AddVictim(Ball& victim);
+    // Removes the first occurrence, then executes UpdateScale.
+    void RemoveVictim(Ball& victim);
+    // The first ball, in spawn order, whose scene object carries `tag`; null when none does.
+    IDamageable* GetVictimWithTag(std::string_view tag) const;
+
+private:
+    std::vector<engine::Handle<Ball>> victims;
+};
+
+}  // namespace Orvel::Wobblecrash::Infos

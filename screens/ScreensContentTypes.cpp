@@ -1,0 +1,30 @@
+#include "screens/ScreensContentTypes.h"
+
+#include "engine/content/ComponentTypes.h"
+#include "engine/core/Runtime.h"
+#include "managers/MRateUs.h"
+#include "screens/DevPanel.h"
+#include "screens/GameScreen.h"
+#include "screens/LobbyScreen.h"
+#include "screens/RateUsScreen.h"
+#include "screens/ResultScreen.h"
+#include "startup/LoadingScreen.h"
+
+namespace Orvel::HyperCasualTemplate::Screens {
+
+void RegisterScreensContentTypes(engine::Runtime& runtime) {
+    auto& types = *runtime.Holder<engine::ComponentTypes>();
+    types.Register<Initialization::Gui::LoadingScreen>();
+    types.Register<Managers::MRateUs>();
+    types.Register<RateUsScreen>();
+    types.Register<LobbyScreen>();
+    types.Register<ProgressBar>();
+    types.Register<GameScreen>();
+    types.Register<ResultScreen>();
+    types.Register<WinScreen>();
+    types.Register<FailScreen>();
+    types.Register<DevPanel>();
+    types.Register<DevPanelHotkey>();
+}
+
+}  // namespace Orvel::HyperCasualTemplate::Screens

@@ -1,0 +1,12 @@
+#pragma once
+// Registers the screens' component types (and the loading screen and rate-us manager) with the runtime's
+// content, so scenes and GUI templates can author them by name.
+namespace engine {
+class Runtime;
+}
+
+namespace Orvel::HyperCasualTemplate::Screens {
+
+void RegisterScreensContentTypes(engine::Runtime& runtime);
+
+}  // namespace Orvel::HyperCasualTemplate::Screens

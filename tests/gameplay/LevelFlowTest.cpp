@@ -1,0 +1,111 @@
+// The game flow over authored levels: template choice, a level played and won by hits, rewards.
+#include "GameplayWorld.h"
+
+namespace gameplaytest {
+namespace {
+
+struct Flow {
+    World w;
+    std::shared_ptr<M::CGame> game;
+
+    Flow() {
+        for (const char* path :
+             {"levels/level01.json", "levels/level02.json", "levels/level03.json", "levels/level04.json"})
+            w.core.levels.push_back(w.Template(path));
+        w.core.cyclingLevel = 2;
+        w.core.levelRewards = {10, 20, 30};
+        w.Publish(false);
+        w.MakeSystems();
+        w.rt.CreateObject("Game").AddComponent<M::MGame>();
+        w.Frames(1);
+        game = App::Common().Resolve<M::CGame>();
+    }
+    LevelInfo& Level() { return *game->Level(); }
+};
+
+TEST(GameFlow, TemplateIndexFollowsTheLevelNumberThenCycles) {
+    Flow f;
+    ASSERT_TRUE(f.game);
+    EXPECT_EQ(f.game->LvlNum.Value(), 0);
+    for (int n : {25, 4, 7}) {
+        f.w.data->CurrentLevelNumber.Set(n);
+        f.game->RestartLevel.Execute(true);
+        EXPECT_GE(f.game->LvlNum.Value(), 2) << n;
+        EXPECT_LT(f.game->LvlNum.Value(), 4) << n;
+    }
+    f.w.data->CurrentLevelNumber.Set(3);
+    f.game->RestartLevel.Execute(true);
+    EXPECT_EQ(f.game->LvlNum.Value(), 3);
+    f.w.data->CurrentLevelNumber.Set(-4);
+    f.game->RestartLevel.Execute(true);
+    EXPECT_EQ(f.game->LvlNum.Value(), 0);
+}
+
+TEST(GameFlow, AuthoredLevelSpawnsFromTheSpawnPoolAndIsWonByHits) {
+    Flow f;
+    f.game->StartGameplay.Execute();
+    EXPECT_TRUE(f.w.systems->ActiveSelf());
+    f.w.Frames(10);
+    ASSERT_EQ(f.w.Spawned("Enemy").size(), 1u);
+    ASSERT_EQ(f.w.Spawned("Ball").size(), 1u);
+    EXPECT_EQ(f.Level().countEnemies, 1);
+    EXPECT_EQ(f.Level().countWeapons, 1);
+
+    Ball& ball = *f.w.Spawned("Ball")[0]->GetComponent<Ball>();
+    HumanRagdoll& enemy = *f.w.Spawned("Enemy")[0]->GetComponent<HumanRagdoll>();
+    bool won = false;
+    auto watch = f.game->OnLevelCompleted.Subscribe([&](bool r) { won = r; });
+    int hits = 0;
+    while (f.w.pool->IsSpawned(enemy.GetObject()) && hits < 10) {
+        ball.timer = 0.2f;
+        ball.lastFrameVelocity = {0, 30, 0};
+        FakeCollision hit(*enemy.GetObject().Find("Hips/Chest/Head"), {0, -1, 0});
+        ball.CollisionWithPlatform(hit.collision);
+        ++hits;
+        f.w.Frames(5);
+    }
+    EXPECT_EQ(hits, 2);  // health 40, damage 20
+    EXPECT_EQ(f.game->CurrentReward.Value(), 40);
+    EXPECT_EQ(f.Level().bonusRewards, 10);
+    f.w.Frames(105);
+    EXPECT_TRUE(won);
+    EXPECT_FALSE(f.w.systems->ActiveSelf());
+    EXPECT_TRUE(f.w.Spawned("Ball").empty());
+    EXPECT_EQ(f.w.Spawned("CollideFx").size(), 1u);  // where the ball was when the level ended
+
+    f.game->OnLevelCompleted.Execute(true);
+    bool refused = false;
+    for (const auto& e : f.w.errors)
+        refused = refused || e == "--- --- --- Tryed to show result screen again. value: True";
+    EXPECT_TRUE(refused);
+
+    f.game->LoadNextLevel.Execute();
+    EXPECT_EQ(f.w.data->Money.Value(), 10 + 10);
+    EXPECT_EQ(f.w.data->CurrentLevelNumber.Value(), 1);
+    EXPECT_EQ(f.game->LvlNum.Value(), 1);
+    EXPECT_EQ(f.game->CurrentReward.Value(), 0);
+    watch.Dispose();
+    EXPECT_TRUE(f.w.unhandled.empty()) << f.w.unhandled.front();
+}
+
+TEST(GameFlow, EveryAuthoredLevelLoadsAndSpawnsItsUnits) {
+    Flow f;
+    const int expected[][3] = {{1, 0, 1}, {2, 0, 1}, {2, 2, 2}, {3, 2, 3}};
+    for (int n = 0; n < 4; ++n) {
+        f.w.data->CurrentLevelNumber.Set(n);
+        f.game->RestartLevel.Execute(true);
+        f.w.Frames(1);
+        f.game->StartGameplay.Execute();
+        f.w.Frames(6);
+        EXPECT_EQ(f.w.Spawned("Enemy").size(), static_cast<std::size_t>(expected[n][0])) << n;
+        EXPECT_EQ(f.w.Spawned("Minion").size(), static_cast<std::size_t>(expected[n][1])) << n;
+        EXPECT_EQ(f.w.Spawned("Ball").size(), static_cast<std::size_t>(expected[n][2])) << n;
+        EXPECT_EQ(f.Level().countEnemies, expected[n][0]) << n;
+        f.game->OnLevelCompleted.Execute(false);
+        f.w.Frames(1);
+    }
+    EXPECT_TRUE(f.w.unhandled.empty()) << f.w.unhandled.front();
+}
+
+}  // namespace
+}  // namespace gameplaytest

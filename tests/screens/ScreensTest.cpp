@@ -1,0 +1,178 @@
+// The lobby, result and rate-us screens driven through real pointer presses on their buttons.
+#include "tests/screens/ScreensFixture.h"
+
+namespace screenstest {
+namespace {
+
+class LobbyTest : public ScreensFixture {};
+
+TEST_F(LobbyTest, AFreshProfileShowsLevelOneAndNoMoneyAndPlayStartsOnce) {
+    auto* lobby = ShowScreen<S::LobbyScreen>();
+    ASSERT_NE(lobby, nullptr);
+    EXPECT_EQ(TextOf(lobby->_levelText), "LEVEL 1");
+    EXPECT_EQ(TextOf(lobby->_moneyText), "0");
+    EXPECT_FALSE(lobby->devButton.Get()->GetObject().ActiveSelf()) << "the developer entry is hidden";
+
+    Click(lobby->_playBtn);
+    EXPECT_EQ(gameCommands, std::vector<std::string>{"start"});
+    EXPECT_EQ(vibrations, std::vector<int>{0});
+    EXPECT_EQ(sounds, std::vector<M::SoundType>{M::SoundType::ButtonClick});
+    Click(lobby->_playBtn);
+    EXPECT_EQ(gameCommands.size(), 1u) << "only the first tap of a showing starts play";
+
+    Data()->Money.Set(120);
+    EXPECT_EQ(TextOf(lobby->_moneyText), "120") << "money follows at once";
+}
+
+TEST_F(LobbyTest, SettingsTogglesTintTheirButtons) {
+    auto* lobby = ShowScreen<S::LobbyScreen>();
+    Click(lobby->settingsButton);
+    ASSERT_TRUE(lobby->settingsMenu.Get()->ActiveSelf());
+    auto* soundImage = lobby->soundButton.Get()->GetComponent<ui::Image>();
+    EXPECT_EQ(soundImage->GetColor(), lobby->enabledIconColor);
+    Click(lobby->soundButton);
+    EXPECT_FALSE(Data()->SoundEnabled.Value());
+    EXPECT_EQ(soundImage->GetColor(), lobby->disabledIconColor);
+    Click(lobby->vibrationButton);
+    EXPECT_FALSE(vibro->VibrationsEnabled.Value());
+    EXPECT_EQ(lobby->vibrationButton.Get()->GetComponent<ui::Image>()->GetColor(), lobby->disabledIconColor);
+    Click(lobby->settingsButton);
+    EXPECT_FALSE(lobby->settingsMenu.Get()->ActiveSelf());
+}
+
+TEST_F(LobbyTest, TheRateUsButtonOpensTheDialogAtAnyLevel) {
+    auto* lobby = ShowScreen<S::LobbyScreen>();
+    Click(lobby->settingsButton);
+    Click(lobby->rateUsButton);
+    rt.Step(2);
+    auto* dialog = manager->TryGet<S::RateUsScreen>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->GetDisplayMode(), Orvel::Gui::DisplayMode::DialogHideScreen);
+}
+
+class ResultTest : public ScreensFixture {};
+
+TEST_F(ResultTest, WinContinueIsInteractableOnlyAfterItsDelayAndLoadsTheNextLevelOnce) {
+    auto* win = ShowScreen<S::WinScreen>();
+    ASSERT_NE(win, nullptr);
+    EXPECT_EQ(TextOf(win->_levelText), "LEVEL 1");
+    EXPECT_EQ(sounds, std::vector<M::SoundType>{M::SoundType::LevelComplete});
+    EXPECT_FLOAT_EQ(win->_continueBtnCanvasGroup.Get()->Alpha(), 0);
+
+    rt.Step(60);  // 1 s: still inside the delay
+    Click(win->_continueBtn);
+    EXPECT_TRUE(gameCommands.empty()) << "taps before the delay are ignored";
+
+    rt.Step(60);  // past 1.5 s + 0.3 s
+    EXPECT_FLOAT_EQ(win->_continueBtnCanvasGroup.Get()->Alpha(), 1);
+    Click(win->_continueBtn);
+    Click(win->_continueBtn);
+    EXPECT_EQ(gameCommands, std::vector<std::string>{"next"});
+    EXPECT_EQ(vibrations, std::vector<int>{0});
+    EXPECT_EQ(sounds.back(), M::SoundType::ButtonClick);
+}
+
+TEST_F(ResultTest, FailContinueReplaysTheSameTemplate) {
+    auto* fail = ShowScreen<S::FailScreen>();
+    EXPECT_EQ(sounds, std::vector<M::SoundType>{M::SoundType::LevelFailed});
+    rt.Step(120);
+    Click(fail->_continueBtn);
+    EXPECT_EQ(gameCommands, std::vector<std::string>{"restart(false)"});
+}
+
+struct RewardCase {
+    int bonus;
+    std::vector<std::int32_t> rewards;
+    int templateIndex;
+    int expected;
+};
+
+class WinRewardTest : public ::testing::TestWithParam<RewardCase> {};
+
+TEST_P(WinRewardTest, RewardIsBonusPlusTheClampedTableEntry) {
+    const RewardCase& c = GetParam();
+    EXPECT_EQ(S::WinScreen::LevelReward(c.bonus, c.rewards, c.templateIndex), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WinRewardTest,
+                         ::testing::Values(RewardCase{7, {10, 20}, 4, 27}, RewardCase{7, {10, 20}, 0, 17},
+                                           RewardCase{3, {}, 2, 3}, RewardCase{0, {5}, -1, 5}));
+
+class GameScreenTest : public ScreensFixture {};
+
+TEST_F(GameScreenTest, TheTutorialHintHidesOnTheConfiguredTapAndStaysHiddenForTheInstance) {
+    auto input = Tarnwick::Common::Modules::Input::CInput::Get(&rt.CreateObject("Input"), "");
+    Modules::All().Register(input);
+    SceneObject& levelObject = rt.CreateObject("Level");
+    auto& level = levelObject.AddComponent<Orvel::Wobblecrash::Infos::LevelInfo>();
+    level.showTutorial = true;
+    game->CurrentLevel.Set(Handle<Orvel::Wobblecrash::Infos::LevelInfo>(&level));
+    Data()->CurrentLevelNumber.Set(4);
+
+    auto* screen = ShowScreen<S::GameScreen>();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(TextOf(screen->_levelText), "5");
+    const float fingerStart = screen->_finger.Get()->LocalPosition().x;
+    rt.Step(10);
+    EXPECT_NE(screen->_finger.Get()->LocalPosition().x, fingerStart) << "the finger slides";
+    input->OnTap.Execute();
+    input->OnTap.Execute();
+    EXPECT_TRUE(screen->_tutorialFinger.Get()->GetObject().ActiveSelf());
+    input->OnTap.Execute();
+    EXPECT_FALSE(screen->_tutorialFinger.Get()->GetObject().ActiveSelf()) << "hidden on the third tap";
+
+    manager->Close(screen, false);
+    rt.Step();
+    auto* again = ShowScreen<S::GameScreen>();
+    ASSERT_EQ(again, screen) << "the pool hands back the same instance";
+    EXPECT_EQ(again->TapCount(), 3);
+    EXPECT_FALSE(again->_tutorialFinger.Get()->GetObject().ActiveSelf()) << "nothing shows the hint again";
+}
+
+class DevPanelTest : public ScreensFixture {};
+
+TEST_F(DevPanelTest, F2OpensThePanelAsADialogOnce) {
+    rt.CreateObject("DevHotkey").AddComponent<S::DevPanelHotkey>();
+    rt.Step();
+    for (int press = 0; press < 2; ++press) {
+        rt.InjectKey(Key::F2, true);
+        rt.Step();
+        rt.InjectKey(Key::F2, false);
+        rt.Step();
+    }
+    auto panels = manager->GetAll<S::DevPanel>();
+    ASSERT_EQ(panels.size(), 1u);
+    EXPECT_EQ(panels[0]->GetDisplayMode(), Orvel::Gui::DisplayMode::Dialog);
+}
+
+class RateUsTest : public ScreensFixture {};
+
+TEST_F(RateUsTest, OpensWhenTheLevelNumberReachesTheFrequencyButNotAtStart) {
+    std::vector<int> openedAt;
+    for (int level = 1; level <= 10; ++level) {
+        Data()->CurrentLevelNumber.Set(level);
+        rt.Step(2);
+        if (auto* dialog = manager->TryGet<S::RateUsScreen>()) {
+            openedAt.push_back(level);
+            Click(dialog->backButton);
+            rt.Step(2);
+        }
+    }
+    EXPECT_EQ(openedAt, (std::vector<int>{5, 10}));
+}
+
+TEST_F(RateUsTest, TheRateButtonOpensTheStoreLinkAndCloses) {
+    std::vector<std::string> opened;
+    S::ExternalLinks::Of(rt).SetOpener([&](const std::string& link) { opened.push_back(link); });
+    App::Common().Resolve<M::CRateUs>()->RateUs.Execute();
+    rt.Step(2);
+    auto* dialog = manager->TryGet<S::RateUsScreen>();
+    ASSERT_NE(dialog, nullptr);
+    Click(dialog->rateUsButton);
+    rt.Step(2);
+    EXPECT_EQ(opened, std::vector<std::string>{"https://example.invalid/wobblecrash"});
+    EXPECT_EQ(manager->TryGet<S::RateUsScreen>(), nullptr);
+}
+
+}  // namespace
+}  // namespace screenstest
