@@ -1,4 +1,5 @@
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "ManagersWorld.h"
@@ -58,7 +59,17 @@ TEST(AuthoredRecords, LoadFromTheContentFolder) {
         std::ifstream in(std::string(WC_SOURCE_DIR) + "/content/records/" + name + ".json");
         std::stringstream text;
         text << in.rdbuf();
-        w.Write(std::string("records/") + name + ".json", text.str());
+        std::string record = text.str();
+        if (std::string(name) == "core") {
+            // The template references point at levels and units outside this world's copied records; the
+            // gameplay tests and the content validation load those.
+            auto json = nlohmann::json::parse(record);
+            for (const char* list : {"levels", "HardDamageFX", "NormalDamageFX", "LightDamageFX"})
+                json[list] = nlohmann::json::array();
+            json["CollideFx"] = nullptr;
+            record = json.dump();
+        }
+        w.Write(std::string("records/") + name + ".json", record);
     }
     const auto core = w.assets.Load<C::CoreConfig>("records/core.json");
     EXPECT_FALSE(core->levelRewards.empty());
