@@ -7,6 +7,7 @@
 #include "engine/backends/headless/HeadlessRuntime.h"
 #include "engine/content/Assets.h"
 #include "engine/content/ContentValidation.h"
+#include "engine/physics/PhysicsContentTypes.h"
 
 namespace app {
 
@@ -31,6 +32,8 @@ int RunValidate(const std::filesystem::path& dir, std::ostream& out, std::ostrea
         RegisterAllTypes(runtime);
     try {
         runtime.Holder<engine::Assets>()->SetRoot(dir);
+        // Content names layers; the authored layer table gives those names, as in the game.
+        engine::ApplyAuthoredPhysicsLayers(runtime);
     } catch (const std::exception& e) {
         errors << e.what() << "\n";
         return 1;

@@ -1,6 +1,7 @@
 #include "managers/MGame.h"
 
 #include <algorithm>
+#include <span>
 #include <stdexcept>
 #include <string>
 
@@ -159,13 +160,16 @@ void MGame::ReturnPooledObjects() {
         return;
     // Instances that gameplay parented under the level would otherwise go with it at the next load.
     engine::SceneObject& home = pool->GetObject();
-    for (const auto& entry : pool->templates) {
-        for (auto list : {pool->Spawned(entry.name), pool->Despawned(entry.name)}) {
-            for (const auto& instance : list) {
-                if (engine::SceneObject* object = instance.Get(); object && object->Parent() != &home)
-                    object->SetParent(&home);
-            }
+    const auto moveHome = [&home](std::span<const engine::Handle<engine::SceneObject>> list) {
+        for (const auto& instance : list) {
+            if (engine::SceneObject* object = instance.Get(); object && object->Parent() != &home)
+                object->SetParent(&home);
         }
+    };
+    // One list at a time: a pool call may prune the lists, so a span is used before the next call.
+    for (const auto& entry : pool->templates) {
+        moveHome(pool->Spawned(entry.name));
+        moveHome(pool->Despawned(entry.name));
     }
     pool->DespawnAll();
 }
