@@ -1,6 +1,8 @@
 #include "app/Registration.h"
 
+#include "core/App.h"
 #include "engine/audio/AudioContentTypes.h"
+#include "engine/content/ComponentTypes.h"
 #include "engine/content/EngineContentTypes.h"
 #include "engine/physics/PhysicsContentTypes.h"
 #include "engine/pool/PoolContentTypes.h"
@@ -8,6 +10,7 @@
 #include "engine/render/UiRendering.h"
 #include "engine/ui/UiContentTypes.h"
 #include "gameplay/GameplayContentTypes.h"
+#include "graphics/MShadersWarmUpHelper.h"
 #include "gui/GuiContentTypes.h"
 #include "managers/ManagersContentTypes.h"
 #include "modules/ModulesContentTypes.h"
@@ -29,6 +32,10 @@ void RegisterAllTypes(engine::Runtime& runtime) {
     Orvel::HyperCasualTemplate::Managers::RegisterManagersContentTypes(runtime);
     Orvel::Wobblecrash::RegisterGameplayContentTypes(runtime);
     Orvel::HyperCasualTemplate::Screens::RegisterScreensContentTypes(runtime);
+    // The composition root and the shader warm-up belong to no layer's own registration.
+    auto& components = *runtime.Holder<engine::ComponentTypes>();
+    components.Register<Orvel::HyperCasualTemplate::App>();
+    components.Register<Orvel::GameGraphics::MShadersWarmUpHelper>();
 }
 
 }  // namespace app

@@ -4,8 +4,10 @@
 // component's creation step. Both live on the current runtime (created on first use, never replaced); during
 // shutdown Common() throws std::logic_error instead of recreating the container.
 #include "core/Container.h"
+#include "engine/content/ObjectReference.h"
 #include "engine/core/Component.h"
 #include "engine/core/Runtime.h"
+#include "engine/reflect/FieldTable.h"
 
 namespace Orvel::HyperCasualTemplate {
 
@@ -18,6 +20,8 @@ public:
     static engine::SceneObject* Systems();
 
     void Awake() override;
+
+    static void DescribeFields(engine::FieldTable<App>& f) { f.Field("_systems", &App::_systems); }
 
     // Authored: the root object of the gameplay systems.
     engine::Handle<engine::SceneObject> _systems;

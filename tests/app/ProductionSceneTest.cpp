@@ -1,0 +1,84 @@
+// The game as shipped: a headless run of the built content on a fresh profile goes from the loading scene
+// through the fade to the lobby, and the lobby's play button starts the first level.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "app/HeadlessSession.h"
+#include "engine/backends/headless/HeadlessRuntime.h"
+#include "engine/ui/Text.h"
+#include "screens/LobbyScreen.h"
+#include "tests/app/AppTempFolder.h"
+
+namespace apptest {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+app::Options FreshRun(const TempFolder& folder, std::int64_t frames) {
+    app::Options o;
+    o.mode = app::Mode::Headless;
+    o.profileDir = (folder.Path() / "profile").string();
+    o.contentDir = WC_TEST_CONTENT_DIR;
+    o.seed = 11;
+    o.frames = frames;
+    o.dumpStateFile = (folder.Path() / "state.json").string();
+    return o;
+}
+
+Json ReadJson(const std::string& file) {
+    std::ifstream in(file);
+    return Json::parse(in);
+}
+
+Json TopOfGuiStack(const Json& dump) {
+    const Json& stack = dump["gui"]["stack"];
+    return stack.empty() ? Json() : stack.back()["type"];
+}
+
+TEST(ProductionScene, AFreshProfileReachesTheLobbyAtLevelOneWithNoMoney) {
+    TempFolder folder;
+    std::ostringstream errors;
+    const app::Options options = FreshRun(folder, 300);  // five seconds of game time
+    app::HeadlessSession session(options, errors);
+    ASSERT_EQ(session.Prepare(), 0) << errors.str();
+    while (!session.Done())
+        session.Step();
+
+    using Orvel::HyperCasualTemplate::Screens::LobbyScreen;
+    auto* lobby = session.Runtime().FindObjectOfType<LobbyScreen>();
+    ASSERT_NE(lobby, nullptr);
+    engine::SceneObject* level = lobby->GetObject().Find("Level");
+    ASSERT_NE(level, nullptr);
+    ASSERT_NE(level->GetComponent<engine::ui::Text>(), nullptr);
+    EXPECT_EQ(level->GetComponent<engine::ui::Text>()->GetText(), "LEVEL 1");
+
+    ASSERT_EQ(session.Finish(), 0) << errors.str();
+    const Json dump = ReadJson(*options.dumpStateFile);
+    EXPECT_EQ(TopOfGuiStack(dump), "LobbyScreen");
+    ASSERT_EQ(dump["gui"]["stack"].size(), 1u);
+    const Json& data = dump["contracts"]["App.Common"]["CData"];
+    EXPECT_EQ(data["Money"], 0);
+    EXPECT_EQ(data["CurrentLevelNumber"], 0);
+    // The loading screen and its scene are gone once the lobby shows.
+    EXPECT_EQ(session.Runtime().FindObject("LoadingCanvas"), nullptr);
+}
+
+TEST(ProductionScene, ThePlayButtonStartsTheFirstLevel) {
+    TempFolder folder;
+    std::ostringstream errors;
+    app::Options options = FreshRun(folder, 420);
+    options.inputFile = folder.File("play.jsonl", "{\"t\":5.0,\"click\":\"LobbyScreen/Play\"}\n");
+    ASSERT_EQ(app::HeadlessSession(options, errors).Run(), 0) << errors.str();
+    const Json dump = ReadJson(*options.dumpStateFile);
+    EXPECT_EQ(TopOfGuiStack(dump), "GameScreen");
+    bool levelStarted = false;
+    for (const Json& event : dump["analytics"])
+        if (event["event"] == "Level_start" && event["parameters"]["level"] == 1)
+            levelStarted = true;
+    EXPECT_TRUE(levelStarted);
+}
+
+}  // namespace
+}  // namespace apptest
