@@ -80,5 +80,30 @@ TEST(ProductionScene, ThePlayButtonStartsTheFirstLevel) {
     EXPECT_TRUE(levelStarted);
 }
 
+TEST(ProductionScene, ADragToTheRightMovesThePlatformRight) {
+    TempFolder folder;
+    std::ostringstream errors;
+    app::Options options = FreshRun(folder, 420);
+    std::string script =
+        "{\"t\":5.0,\"click\":\"LobbyScreen/Play\"}\n"
+        "{\"t\":6.0,\"pointer\":\"down\",\"x\":270,\"y\":200}\n";
+    for (int i = 1; i < 20; ++i)
+        script += "{\"t\":" + std::to_string(6 + i * 0.05) +
+                  ",\"pointer\":\"move\",\"x\":" + std::to_string(270 + i * 8) + ",\"y\":200}\n";
+    options.inputFile = folder.File("drag.jsonl", script);
+    app::HeadlessSession session(options, errors);
+    ASSERT_EQ(session.Prepare(), 0) << errors.str();
+    engine::SceneObject* platform = nullptr;
+    while (!session.Done()) {
+        session.Step();
+        if (!platform)
+            platform = session.Runtime().FindObject("PlatformRoot/Platform");
+    }
+    ASSERT_NE(platform, nullptr);
+    EXPECT_GT(platform->GetTransform().Position().x, 1.f);
+    EXPECT_LE(platform->GetTransform().Position().x, 31.f);  // the clamp keeps it inside the walls
+    EXPECT_EQ(session.Finish(), 0) << errors.str();
+}
+
 }  // namespace
 }  // namespace apptest
