@@ -4,10 +4,10 @@
 // the render module (GL), lets `setup` register the game (modules, start-up hooks, first scene), then runs
 // frames until the runtime quits (window closed, Runtime::Quit(), or `frames` reached) and shuts it down.
 //
-// Pacing: every frame the loop applies the runtime's quality settings (engine/services/QualitySettings: target frame rate, vertical-sync count), so
-// the quality settings can switch between 30 and 60 fps or turn vsync off while running.
-// Screenshots: `screenshotFrame` saves the screen after drawing that frame (1-based) and carries on; F12
-// saves one in the profile folder at any time.
+// Pacing: every frame the loop applies the runtime's quality settings (engine/services/QualitySettings:
+// target frame rate, vertical-sync count), so the quality settings can switch between 30 and 60 fps or turn
+// vsync off while running. Screenshots: `screenshotFrame` saves the screen after drawing that frame (1-based)
+// and carries on; F12 saves one in the profile folder at any time.
 //
 // Returns the process exit code: 0 after a clean run, 2 when no window can be opened (after printing one
 // line that suggests --headless), 1 when the renderer or `setup` fails (printed).
