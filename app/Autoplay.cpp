@@ -118,7 +118,8 @@ void Autoplay::DrivePlatform(engine::Runtime& runtime) {
     const float error = *targetX - *platformX;
     if (std::fabs(error) < kDeadZone)
         return;
-    const float step = std::clamp(error * kFollowGain, -kMaxFingerStep, kMaxFingerStep);
+    const float step =
+        std::clamp(error * kFollowGain / _arena->DragGain(runtime), -kMaxFingerStep, kMaxFingerStep);
     const float next = _finger.x + step;
     if (next < left || next > right) {
         Release();  // re-grip at the centre next frame

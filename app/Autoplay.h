@@ -43,6 +43,8 @@ public:
     // Screen x of the platform's centre and of the ball it should catch (none: nothing to catch now).
     virtual std::optional<float> PlatformScreenX(engine::Runtime& runtime) = 0;
     virtual std::optional<float> TargetScreenX(engine::Runtime& runtime) = 0;
+    // Pixels the platform moves per pixel of finger travel.
+    virtual float DragGain(engine::Runtime& runtime) = 0;
 };
 
 // Which button of a screen the player taps: the first child button whose object name contains one of the

@@ -1,9 +1,201 @@
 #include "app/AutoplayGameArena.h"
 
+#include <array>
+#include <cmath>
+#include <limits>
+
+#include "core/App.h"
+#include "engine/core/Runtime.h"
+#include "engine/physics/PhysicsModule.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "gameplay/Ball.h"
+#include "gameplay/HumanRagdoll.h"
+#include "gameplay/LevelInfo.h"
+#include "gameplay/SPlatformMove.h"
+#include "managers/MConfig.h"
+#include "managers/MGame.h"
+
 namespace app {
 
+namespace {
+
+using Orvel::HyperCasualTemplate::App;
+using Orvel::HyperCasualTemplate::Managers::CConfig;
+using Orvel::HyperCasualTemplate::Managers::CGame;
+using Orvel::Wobblecrash::Components::Ball;
+using Orvel::Wobblecrash::Components::HumanRagdoll;
+using SPlatformMove = Tarnwick::Common::Modules::Input::SPlatformMove;
+
+// The arena's inner side faces (content/LEVELS.md) less a ball's radius.
+constexpr float kWallX = 29.8f;
+constexpr float kFlightStep = 1.f / 60;
+constexpr float kFlightSeconds = 3;
+constexpr float kLookAheadSeconds = 4;
+
+// x folded into [-kWallX, kWallX] as a ball bouncing between the walls would be.
+float FoldBetweenWalls(float x) {
+    const float span = 2 * kWallX;
+    float t = std::fmod(x + kWallX, 2 * span);
+    if (t < 0)
+        t += 2 * span;
+    return t <= span ? t - kWallX : span - (t - span) - kWallX;
+}
+
+// Seconds until a body at height y with vertical speed vy falls to `floor` under gravity g (< 0).
+std::optional<float> TimeToFall(float y, float vy, float g, float floor) {
+    if (g >= 0)
+        return std::nullopt;
+    const float a = 0.5f * g;
+    const float disc = vy * vy - 4 * a * (y - floor);
+    if (disc < 0)
+        return std::nullopt;
+    const float t = (-vy - std::sqrt(disc)) / (2 * a);
+    return t >= 0 ? std::optional<float>(t) : std::nullopt;
+}
+
+class GameArena final : public AutoplayArena {
+public:
+    bool Playing(engine::Runtime&) override {
+        engine::SceneObject* systems = App::Systems();
+        const auto game = App::Common().Resolve<CGame>();
+        return systems && systems->ActiveInHierarchy() && game && game->Level() && Platform();
+    }
+
+    std::optional<float> PlatformScreenX(engine::Runtime& runtime) override {
+        engine::render::Camera* camera = engine::render::Camera::Main(runtime);
+        engine::Transform* platform = Platform();
+        if (!camera || !platform)
+            return std::nullopt;
+        return camera->WorldToScreenPoint(platform->Position()).x;
+    }
+
+    std::optional<float> TargetScreenX(engine::Runtime& runtime) override {
+        engine::render::Camera* camera = engine::render::Camera::Main(runtime);
+        engine::Transform* platform = Platform();
+        const auto game = App::Common().Resolve<CGame>();
+        if (!camera || !platform || !game || !game->Level())
+            return std::nullopt;
+        const engine::Vec3 platformPos = platform->Position();
+        const float g = engine::PhysicsModule::Of(runtime).World().Gravity().y;
+
+        // The ball that reaches the platform's height first.
+        std::optional<float> soonest;
+        float landingX = 0;
+        for (const auto& handle : game->Level()->Victims()) {
+            Ball* ball = handle.Get();
+            engine::Rigidbody* body = ball ? ball->rootBody.Get() : nullptr;
+            if (!body || !ball->GetObject().ActiveInHierarchy())
+                continue;
+            const engine::Vec3 p = body->Position();
+            const engine::Vec3 v = body->Velocity();
+            const auto t = TimeToFall(p.y, v.y, g, platformPos.y);
+            if (!t || *t > kLookAheadSeconds || (soonest && *t >= *soonest))
+                continue;
+            soonest = t;
+            landingX = FoldBetweenWalls(p.x + v.x * *t);
+        }
+        if (!soonest)
+            return std::nullopt;
+
+        // Put the part whose bounce passes closest to an enemy under the landing point.
+        const float partOffset = BestPartOffset(runtime, *platform, landingX, platformPos.y, g);
+        const float x = std::clamp(landingX - partOffset, -kWallX, kWallX);
+        return camera->WorldToScreenPoint({x, platformPos.y, platformPos.z}).x;
+    }
+
+    float DragGain(engine::Runtime& runtime) override {
+        engine::render::Camera* camera = engine::render::Camera::Main(runtime);
+        engine::Transform* platform = Platform();
+        SPlatformMove* move = Move();
+        if (!camera || !platform || !move)
+            return 1;
+        // Local platform units per world unit of finger travel at the system's depth, times the parent's
+        // scale, seen at the platform's depth: platform pixels per finger pixel.
+        const engine::Vec3 a = camera->ScreenToWorldPoint({0, 0, SPlatformMove::kCameraDepth});
+        const engine::Vec3 b = camera->ScreenToWorldPoint({100, 0, SPlatformMove::kCameraDepth});
+        const float fingerWorldPerPixel = (b.x - a.x) / 100;
+        const engine::Transform* parent = platform->Parent();
+        const float parentScale = parent ? parent->LossyScale().x : 1;
+        const engine::Vec3 p = platform->Position();
+        const float pixelsPerWorld =
+            camera->WorldToScreenPoint({p.x + 1, p.y, p.z}).x - camera->WorldToScreenPoint(p).x;
+        const float gain =
+            fingerWorldPerPixel * move->Factor() * SPlatformMove::kGain * parentScale * pixelsPerWorld;
+        return std::fabs(gain) > 1e-4f ? gain : 1;
+    }
+
+private:
+    SPlatformMove* Move() const {
+        engine::SceneObject* systems = App::Systems();
+        return systems ? systems->GetComponentInChildren<SPlatformMove>(true) : nullptr;
+    }
+    engine::Transform* Platform() const {
+        SPlatformMove* move = Move();
+        return move ? move->platform.Get() : nullptr;
+    }
+
+    // World x offset from the platform's centre of the best part to bounce the landing ball with.
+    float BestPartOffset(engine::Runtime& runtime, engine::Transform& platform, float landingX, float y,
+                         float g) {
+        const auto config = App::Common().Resolve<CConfig>();
+        if (!config)
+            return 0;
+        const auto& core = config->Core();
+        const float power = static_cast<float>(core.platformImpulsPower);
+        const int enemyLayer = runtime.Layers().Find("Enemy");
+        _enemies.clear();
+        for (HumanRagdoll* ragdoll : runtime.FindObjectsOfType<HumanRagdoll>()) {
+            if (ragdoll->health > 0 && ragdoll->GetObject().Layer() == enemyLayer)
+                _enemies.push_back(ragdoll->BodyPosition());
+        }
+        if (_enemies.empty())
+            return 0;
+        struct Part {
+            const char* name;
+            float vx, vy;
+        };
+        const std::array<Part, 3> parts = {{
+            {"Center", 0, 1.3f * power},
+            {"Left", -core.xVectorFromPlatformSide * power, power},
+            {"Right", core.xVectorFromPlatformSide * power, power},
+        }};
+        float bestOffset = 0;
+        float bestDistance = std::numeric_limits<float>::max();
+        for (const Part& part : parts) {
+            engine::Transform* child = platform.Find(part.name);
+            const float offset = child ? child->Position().x - platform.Position().x : 0;
+            const float d = ClosestApproach(landingX, y, part.vx, part.vy, g);
+            // Centre shots scatter at random: prefer a side shot only when it is clearly better.
+            const float biased = part.vx == 0 ? d * 0.8f : d;
+            if (biased < bestDistance) {
+                bestDistance = biased;
+                bestOffset = offset;
+            }
+        }
+        return bestOffset;
+    }
+
+    float ClosestApproach(float x, float y, float vx, float vy, float g) const {
+        float best = std::numeric_limits<float>::max();
+        for (float t = 0; t < kFlightSeconds; t += kFlightStep) {
+            const float px = FoldBetweenWalls(x + vx * t);
+            const float py = y + vy * t + 0.5f * g * t * t;
+            for (const engine::Vec3& e : _enemies)
+                best = std::min(best, std::hypot(px - e.x, py - e.y));
+            if (vy + g * t < 0 && py < y)
+                break;
+        }
+        return best;
+    }
+
+    std::vector<engine::Vec3> _enemies;
+};
+
+}  // namespace
+
 std::unique_ptr<AutoplayArena> MakeGameArena() {
-    return nullptr;
+    return std::make_unique<GameArena>();
 }
 
 }  // namespace app

@@ -43,7 +43,7 @@ int HeadlessSession::Prepare() {
         _input = &_runtime->AddModule<HeadlessInputDriver>(_runtime->Headless(), std::move(events));
     if (_options.autoplay)
         _autoplay = &_runtime->AddModule<Autoplay>(_runtime->Headless(), MakeGameArena());
-    AttachReportHooks(*_runtime, _recorder);
+    _runtime->AddModule<ReportGameHooks>(_recorder);
     return 0;
 }
 
