@@ -29,8 +29,12 @@ using SPlatformMove = Tarnwick::Common::Modules::Input::SPlatformMove;
 
 // The arena's inner side faces (content/LEVELS.md) less a ball's radius.
 constexpr float kWallX = 29.8f;
-constexpr float kFlightStep = 1.f / 60;
-constexpr float kFlightSeconds = 3;
+constexpr float kFlightStep = 1.f / 30;
+constexpr float kFlightSeconds = 6;
+// The planner looks this many bounces ahead; a ball passing within kHitDistance of an enemy's hips hits it.
+constexpr int kPlanDepth = 2;
+constexpr float kHitDistance = 3;
+constexpr float kLaterBouncePenalty = 4;
 constexpr float kLookAheadSeconds = 4;
 
 // x folded into [-kWallX, kWallX] as a ball bouncing between the walls would be.
@@ -151,44 +155,60 @@ private:
         }
         if (_enemies.empty())
             return 0;
-        struct Part {
-            const char* name;
-            float vx, vy;
-        };
-        const std::array<Part, 3> parts = {{
+        _parts = {{
             {"Center", 0, 1.3f * power},
             {"Left", -core.xVectorFromPlatformSide * power, power},
             {"Right", core.xVectorFromPlatformSide * power, power},
         }};
         float bestOffset = 0;
-        float bestDistance = std::numeric_limits<float>::max();
-        for (const Part& part : parts) {
-            engine::Transform* child = platform.Find(part.name);
-            const float offset = child ? child->Position().x - platform.Position().x : 0;
-            const float d = ClosestApproach(landingX, y, part.vx, part.vy, g);
-            // Centre shots scatter at random: prefer a side shot only when it is clearly better.
-            const float biased = part.vx == 0 ? d * 0.8f : d;
-            if (biased < bestDistance) {
-                bestDistance = biased;
-                bestOffset = offset;
+        float bestCost = std::numeric_limits<float>::max();
+        for (const Part& part : _parts) {
+            const float cost = PlanCost(part, landingX, y, g, kPlanDepth);
+            if (cost < bestCost) {
+                bestCost = cost;
+                engine::Transform* child = platform.Find(part.name);
+                bestOffset = child ? child->Position().x - platform.Position().x : 0;
             }
         }
         return bestOffset;
     }
 
-    float ClosestApproach(float x, float y, float vx, float vy, float g) const {
-        float best = std::numeric_limits<float>::max();
-        for (float t = 0; t < kFlightSeconds; t += kFlightStep) {
-            const float px = FoldBetweenWalls(x + vx * t);
-            const float py = y + vy * t + 0.5f * g * t * t;
-            for (const engine::Vec3& e : _enemies)
-                best = std::min(best, std::hypot(px - e.x, py - e.y));
-            if (vy + g * t < 0 && py < y)
-                break;
-        }
-        return best;
+    struct Part {
+        const char* name;
+        float vx, vy;
+    };
+    struct Flight {
+        float closest;   // distance to the nearest enemy on the way
+        float landingX;  // where the ball comes back to the platform's height
+    };
+
+    // How close to an enemy the best sequence of `depth` bounces starting with `part` gets; every further
+    // bounce adds a penalty, so a hit now beats a hit later.
+    float PlanCost(const Part& part, float x, float y, float g, int depth) const {
+        const Flight flight = Fly(part, x, y, g);
+        if (flight.closest < kHitDistance || depth <= 1)
+            return flight.closest;
+        float next = std::numeric_limits<float>::max();
+        for (const Part& p : _parts)
+            next = std::min(next, PlanCost(p, flight.landingX, y, g, depth - 1));
+        return std::min(flight.closest, next + kLaterBouncePenalty);
     }
 
+    Flight Fly(const Part& part, float x, float y, float g) const {
+        Flight f{std::numeric_limits<float>::max(), x};
+        for (float t = kFlightStep; t < kFlightSeconds; t += kFlightStep) {
+            const float px = FoldBetweenWalls(x + part.vx * t);
+            const float py = y + part.vy * t + 0.5f * g * t * t;
+            for (const engine::Vec3& e : _enemies)
+                f.closest = std::min(f.closest, std::hypot(px - e.x, py - e.y));
+            f.landingX = px;
+            if (py < y)
+                break;
+        }
+        return f;
+    }
+
+    std::array<Part, 3> _parts{};
     std::vector<engine::Vec3> _enemies;
 };
 

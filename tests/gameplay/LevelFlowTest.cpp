@@ -1,4 +1,10 @@
 // The game flow over authored levels: template choice, a level played and won by hits, rewards.
+#include <fstream>
+#include <functional>
+#include <map>
+
+#include <nlohmann/json.hpp>
+
 #include "GameplayWorld.h"
 
 namespace gameplaytest {
@@ -8,9 +14,9 @@ struct Flow {
     World w;
     std::shared_ptr<M::CGame> game;
 
-    Flow() {
-        for (const char* path :
-             {"levels/level01.json", "levels/level02.json", "levels/level03.json", "levels/level04.json"})
+    explicit Flow(const std::vector<std::string>& levels = {"levels/level01.json", "levels/level02.json",
+                                                            "levels/level03.json", "levels/level04.json"}) {
+        for (const std::string& path : levels)
             w.core.levels.push_back(w.Template(path));
         w.core.cyclingLevel = 2;
         w.core.levelRewards = {10, 20, 30};
@@ -88,19 +94,43 @@ TEST(GameFlow, AuthoredLevelSpawnsFromTheSpawnPoolAndIsWonByHits) {
     EXPECT_TRUE(f.w.unhandled.empty()) << f.w.unhandled.front();
 }
 
+// The level list of the authored core record, and per level the units its spawn zones name.
+std::vector<std::string> AuthoredLevels() {
+    std::ifstream in(ContentRoot() / "records" / "core.json");
+    return nlohmann::json::parse(in).at("levels").get<std::vector<std::string>>();
+}
+std::map<std::string, int> ZoneUnits(const std::string& level) {
+    std::ifstream in(ContentRoot() / level);
+    std::map<std::string, int> units;
+    std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& o) {
+        for (const auto& c : o.value("components", nlohmann::json::array()))
+            if (c.contains("unitPrefabName"))
+                ++units[c["unitPrefabName"].get<std::string>()];
+        for (const auto& child : o.value("children", nlohmann::json::array()))
+            walk(child);
+    };
+    walk(nlohmann::json::parse(in));
+    return units;
+}
+
 TEST(GameFlow, EveryAuthoredLevelLoadsAndSpawnsItsUnits) {
-    Flow f;
-    const int expected[][3] = {{1, 0, 1}, {2, 0, 1}, {2, 2, 2}, {3, 2, 3}};
-    for (int n = 0; n < 4; ++n) {
+    const std::vector<std::string> levels = AuthoredLevels();
+    ASSERT_GE(levels.size(), 10u);
+    Flow f(levels);
+    for (int n = 0; n < static_cast<int>(levels.size()); ++n) {
+        std::map<std::string, int> units = ZoneUnits(levels[static_cast<std::size_t>(n)]);
+        const int expected[3] = {units["Enemy"], units["Minion"], units["Ball"]};
+        ASSERT_GE(expected[0], 1) << levels[static_cast<std::size_t>(n)];
+        ASSERT_GE(expected[2], 1) << levels[static_cast<std::size_t>(n)];
         f.w.data->CurrentLevelNumber.Set(n);
         f.game->RestartLevel.Execute(true);
         f.w.Frames(1);
         f.game->StartGameplay.Execute();
         f.w.Frames(6);
-        EXPECT_EQ(f.w.Spawned("Enemy").size(), static_cast<std::size_t>(expected[n][0])) << n;
-        EXPECT_EQ(f.w.Spawned("Minion").size(), static_cast<std::size_t>(expected[n][1])) << n;
-        EXPECT_EQ(f.w.Spawned("Ball").size(), static_cast<std::size_t>(expected[n][2])) << n;
-        EXPECT_EQ(f.Level().countEnemies, expected[n][0]) << n;
+        EXPECT_EQ(f.w.Spawned("Enemy").size(), static_cast<std::size_t>(expected[0])) << n;
+        EXPECT_EQ(f.w.Spawned("Minion").size(), static_cast<std::size_t>(expected[1])) << n;
+        EXPECT_EQ(f.w.Spawned("Ball").size(), static_cast<std::size_t>(expected[2])) << n;
+        EXPECT_EQ(f.Level().countEnemies, expected[0]) << n;
         f.game->OnLevelCompleted.Execute(false);
         f.w.Frames(1);
     }
