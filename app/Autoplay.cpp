@@ -5,9 +5,7 @@
 #include <cmath>
 
 #include "app/HeadlessClickResolver.h"
-#include "app/HeadlessInputDriver.h"
 #include "core/Modules.h"
-#include "engine/backends/headless/HeadlessPlatform.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -34,8 +32,11 @@ constexpr float kDeadZone = 2;        // pixels
 
 }  // namespace
 
-Autoplay::Autoplay(engine::HeadlessPlatform& platform, std::unique_ptr<AutoplayArena> arena)
-    : _platform(platform), _arena(std::move(arena)) {}
+Autoplay::Autoplay(std::unique_ptr<AutoplayArena> arena) : _arena(std::move(arena)) {}
+
+void Autoplay::Press(engine::Runtime& runtime, engine::PointerPhase phase, engine::Vec2 at) {
+    runtime.Input().QueueSyntheticPointer({phase, 0, at, {}});
+}
 
 const std::vector<AutoplayScreenRule>& Autoplay::ScreenRules() {
     static const std::vector<AutoplayScreenRule> rules = {
@@ -87,8 +88,10 @@ bool Autoplay::DriveScreens(engine::Runtime& runtime) {
         const auto* rect = engine::ui::RectOf(button->GetObject());
         if (!rect)
             return true;
-        Release();
-        InjectTap(_platform, rect->WorldRect().Center());
+        Release(runtime);
+        const engine::Vec2 at = rect->WorldRect().Center();
+        Press(runtime, engine::PointerPhase::Down, at);
+        Press(runtime, engine::PointerPhase::Up, at);
         ++_taps;
         _pauseUntil = runtime.Time().GameTime() + kTapPause;
         return true;
@@ -98,7 +101,7 @@ bool Autoplay::DriveScreens(engine::Runtime& runtime) {
 
 void Autoplay::DrivePlatform(engine::Runtime& runtime) {
     if (!_arena || !_arena->Playing(runtime)) {
-        Release();
+        Release(runtime);
         return;
     }
     const auto platformX = _arena->PlatformScreenX(runtime);
@@ -111,7 +114,7 @@ void Autoplay::DrivePlatform(engine::Runtime& runtime) {
     const float right = width * (1 - kEdgeMargin);
     if (!_holding) {
         _finger = {width / 2, height / 4};
-        _platform.InjectPointer({engine::PointerPhase::Down, 0, _finger, {}});
+        Press(runtime, engine::PointerPhase::Down, _finger);
         _holding = true;
         return;
     }
@@ -122,17 +125,17 @@ void Autoplay::DrivePlatform(engine::Runtime& runtime) {
         std::clamp(error * kFollowGain / _arena->DragGain(runtime), -kMaxFingerStep, kMaxFingerStep);
     const float next = _finger.x + step;
     if (next < left || next > right) {
-        Release();  // re-grip at the centre next frame
+        Release(runtime);  // re-grip at the centre next frame
         return;
     }
     _finger.x = next;
-    _platform.InjectPointer({engine::PointerPhase::Move, 0, _finger, {}});
+    Press(runtime, engine::PointerPhase::Move, _finger);
 }
 
-void Autoplay::Release() {
+void Autoplay::Release(engine::Runtime& runtime) {
     if (!_holding)
         return;
-    _platform.InjectPointer({engine::PointerPhase::Up, 0, _finger, {}});
+    Press(runtime, engine::PointerPhase::Up, _finger);
     _holding = false;
 }
 

@@ -6,7 +6,9 @@
 //     it most (the lowest one that is coming down), re-gripping near the screen edges;
 //   - the win and fail screens: taps continue once it is interactable;
 //   - the rate-us dialog: taps its dismiss button.
-// It looks at the GUI stack each frame (phase 1, so its events arrive in phase 2 of the same frame), taps
+// It looks at the GUI stack each frame (phase 1) and queues synthetic pointer events on the engine's input,
+// fed before the platform's own events in phase 2 of the same frame, so it plays the same on the headless
+// platform and in a window (where a person can watch it). It taps
 // only buttons that are interactable, and leaves a short pause (kTapPause of game time) after each tap so a
 // screen's opening animation and its bindings settle, as a person's reaction time would.
 //
@@ -21,8 +23,9 @@
 #include "engine/core/EngineModule.h"
 #include "engine/math/Vector.h"
 
+#include "engine/platform/Input.h"
+
 namespace engine {
-class HeadlessPlatform;
 namespace ui {
 class Button;
 }
@@ -58,7 +61,7 @@ class Autoplay final : public engine::EngineModule {
 public:
     static constexpr double kTapPause = 0.5;
 
-    Autoplay(engine::HeadlessPlatform& platform, std::unique_ptr<AutoplayArena> arena);
+    explicit Autoplay(std::unique_ptr<AutoplayArena> arena);
 
     std::string_view ModuleName() const override { return "autoplay"; }
     void OnFrameStart(engine::Runtime& runtime) override;
@@ -74,9 +77,9 @@ public:
 private:
     bool DriveScreens(engine::Runtime& runtime);
     void DrivePlatform(engine::Runtime& runtime);
-    void Release();
+    void Release(engine::Runtime& runtime);
+    void Press(engine::Runtime& runtime, engine::PointerPhase phase, engine::Vec2 at);
 
-    engine::HeadlessPlatform& _platform;
     std::unique_ptr<AutoplayArena> _arena;
     double _pauseUntil = 0;
     int _taps = 0;

@@ -34,8 +34,8 @@ bool ParseWindowSize(const std::string& text, int& w, int& h) {
 }
 
 // Options that only make sense without a window, and those that only make sense with one.
-const std::set<std::string> kHeadlessOnly = {"--delta", "--until-results", "--autoplay",
-                                             "--input", "--report",        "--dump-state"};
+const std::set<std::string> kHeadlessOnly = {"--delta", "--until-results", "--input", "--report",
+                                             "--dump-state"};
 const std::set<std::string> kWindowOnly = {"--window", "--demo", "--screenshot-at"};
 
 }  // namespace
@@ -173,12 +173,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
 const char* UsageText() {
     return "usage:\n"
            "  wobblecrash [--profile DIR] [--content DIR] [--seed N] [--window WxH]   play in a window\n"
-           "              [--demo] [--frames N] [--screenshot-at FRAME FILE]\n"
+           "              [--demo] [--frames N] [--screenshot-at FRAME FILE] [--autoplay]\n"
            "  wobblecrash --headless [options]                                        no window, no audio "
            "device\n"
            "    --delta S            fixed frame delta (default 1/60)\n"
            "    --frames N           stop after N frames;  --until-results N   stop after N level results\n"
-           "    --autoplay           a built-in player\n"
+           "    --autoplay           a built-in player (also in a window, to watch it)\n"
            "    --input FILE         scripted input, one JSON object per line\n"
            "    --report FILE        JSON report of the run\n"
            "    --dump-state FILE    JSON state at the end\n"

@@ -1,5 +1,8 @@
 #include "app/GameSession.h"
 
+#include "app/Autoplay.h"
+#include "app/AutoplayGameArena.h"
+
 #include <iostream>
 
 #include "app/HeadlessSession.h"
@@ -69,7 +72,11 @@ int RunWindowGame(const Options& options) {
     if (!options.screenshotFile.empty())
         run.screenshotPath = options.screenshotFile;
     run.profileDir = paths.profileDir;
-    return engine::sdl::RunWindow(run, [&](engine::Runtime& rt) { InstallGame(rt, options, paths); });
+    return engine::sdl::RunWindow(run, [&](engine::Runtime& rt) {
+        InstallGame(rt, options, paths);
+        if (options.autoplay)
+            rt.AddModule<Autoplay>(MakeGameArena());
+    });
 }
 
 int RunHeadlessGame(const Options& options) {

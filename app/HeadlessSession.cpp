@@ -42,7 +42,7 @@ int HeadlessSession::Prepare() {
     if (_options.inputFile)
         _input = &_runtime->AddModule<HeadlessInputDriver>(_runtime->Headless(), std::move(events));
     if (_options.autoplay)
-        _autoplay = &_runtime->AddModule<Autoplay>(_runtime->Headless(), MakeGameArena());
+        _autoplay = &_runtime->AddModule<Autoplay>(MakeGameArena());
     _runtime->AddModule<ReportGameHooks>(_recorder);
     return 0;
 }

@@ -7,6 +7,9 @@ void InputState::BeginFrame() {
     _down.fill(false);
     _up.fill(false);
     _anyDown = false;
+    for (const PointerEvent& event : _synthetic)
+        FeedPointer(event);
+    _synthetic.clear();
 }
 
 void InputState::FeedPointer(const PointerEvent& event) {

@@ -84,7 +84,10 @@ enum class Key : std::uint16_t {
 
 class InputState {
 public:
-    InputState() { _events.reserve(64); }
+    InputState() {
+        _events.reserve(64);
+        _synthetic.reserve(8);
+    }
 
     // --- fed by the platform
     // -------------------------------------------------------------------------------- Starts a new frame:
@@ -92,6 +95,10 @@ public:
     void BeginFrame();
     void FeedPointer(const PointerEvent& event);
     void FeedKey(Key key, bool down);
+    // A pointer event from a program acting as the player (the built-in autoplay): queued now and fed at
+    // the start of the next platform-event pass, before the platform's own events, so it reaches the
+    // event system and the game exactly as a touch would, whatever the backend.
+    void QueueSyntheticPointer(const PointerEvent& event) { _synthetic.push_back(event); }
 
     // --- read by game code
     // ------------------------------------------------------------------------------------
@@ -111,6 +118,7 @@ private:
     }
     static constexpr std::size_t kKeys = static_cast<std::size_t>(Key::Count);
     std::vector<PointerEvent> _events;
+    std::vector<PointerEvent> _synthetic;
     Vec2 _pointer;
     std::uint32_t _pointersHeld = 0;
     std::array<bool, kKeys> _held{};

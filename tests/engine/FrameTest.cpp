@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "Recorder.h"
+#include "engine/core/EngineModule.h"
 
 using namespace engine;
 using enginetest::Journal;
@@ -203,6 +204,29 @@ TEST(Frame, InjectedInputArrivesInTheNextFrame) {
     EXPECT_EQ(reader.seen[2], "p2@120,held,");
     EXPECT_EQ(reader.seen[3], "up,");
     EXPECT_EQ(rt.Input().PointerPosition(), Vec2(120, 200));
+}
+
+// A program playing the game queues its pointer events during a frame's start; they reach the game in the
+// same frame, ahead of the platform's own events.
+class SyntheticTapper final : public EngineModule {
+public:
+    std::string_view ModuleName() const override { return "test: tapper"; }
+    void OnFrameStart(Runtime& runtime) override {
+        if (runtime.Time().FrameCount() == 2)
+            runtime.Input().QueueSyntheticPointer({PointerPhase::Down, 0, {7, 8}, {}});
+    }
+};
+
+TEST(Frame, SyntheticPointerEventsArriveInTheFrameTheyAreQueued) {
+    HeadlessRuntime rt;
+    auto& reader = rt.CreateObject("A").AddComponent<InputReader>();
+    rt.AddModule<SyntheticTapper>();
+    rt.Step();
+    rt.InjectPointer({PointerPhase::Up, 0, {9, 8}, {}});
+    rt.Step(2);
+    ASSERT_EQ(reader.seen.size(), 3u);
+    EXPECT_EQ(reader.seen[1], "p0@7,p2@9,");
+    EXPECT_EQ(reader.seen[2], "");
 }
 
 TEST(Frame, ScreenSettingsAreValidated) {
