@@ -162,7 +162,15 @@ void PhysicsModule::CreatePendingJoints() {
     std::size_t kept = 0;
     for (std::size_t i = 0; i < _pendingJoints.size(); ++i) {
         Joint* j = _pendingJoints[i].Get();
-        if (!j || !j->_pending || !j->IsActiveAndEnabled() || j->TryCreate())
+        if (!j || !j->_pending)
+            continue;
+        if (!j->IsActiveAndEnabled()) {
+            // Deactivated before it could be made (a pooled instance parked in its creation frame): its
+            // next enable queues it again.
+            j->_pending = false;
+            continue;
+        }
+        if (j->TryCreate())
             continue;
         _pendingJoints[kept++] = _pendingJoints[i];
     }

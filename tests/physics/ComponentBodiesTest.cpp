@@ -122,6 +122,33 @@ TEST_F(ComponentFixture, DeactivationTakesBodiesAndJointsOutAndBackIn) {
     EXPECT_GT(legObject.GetComponent<Rigidbody>()->Velocity().y, 1.f);
 }
 
+// A pooled figure is made and parked in the same frame: its joints were still waiting for their first step.
+// They must be made when it comes back, not forgotten.
+TEST_F(ComponentFixture, JointDeactivatedBeforeItWasMadeIsMadeOnReturn) {
+    physics.World().SetGravity({});
+    SceneObject& root = rt.CreateObject("Figure");
+    auto hips = rt.CreateDormant("Hips");
+    hips->AddComponent<CapsuleCollider>();
+    auto& hipsBody = hips->AddComponent<Rigidbody>();
+    auto leg = rt.CreateDormant("Leg");
+    leg->GetTransform().SetLocalPosition({0, -2, 0});
+    leg->AddComponent<CapsuleCollider>();
+    leg->AddComponent<Rigidbody>();
+    auto& knee = leg->AddComponent<ConeTwistJoint>();
+    knee.connectedBody = &hipsBody;
+    knee.anchor = {0, 1, 0};
+    root.AddChild(std::move(hips)).AddChild(std::move(leg));
+    root.SetActive(false);
+    Frames(2);
+    EXPECT_FALSE(knee.IsCreated());
+    root.SetActive(true);
+    Frames(1);
+    ASSERT_TRUE(knee.IsCreated());
+    hipsBody.SetVelocity({0, 10, 0});
+    Frames(10);
+    EXPECT_GT(knee.GetObject().GetComponent<Rigidbody>()->Velocity().y, 1.f);
+}
+
 // Records the pose its object shows in FixedUpdate and Update.
 class PoseProbe : public Component {
     ENGINE_TYPE(PoseProbe, Component)
