@@ -13,6 +13,12 @@
 #include "gameplay/SLevelState.h"
 #include "gameplay/SPlatformMove.h"
 #include "gameplay/SpawnZone.h"
+#include "gameplay/helpers/Clickable.h"
+#include "gameplay/helpers/DespawnAfterPlay.h"
+#include "gameplay/helpers/GizmoDrawer.h"
+#include "gameplay/helpers/LookAtCamera.h"
+#include "gameplay/helpers/ParticleLifeTime.h"
+#include "gameplay/helpers/TriggerSceneObject.h"
 #include "managers/MGame.h"
 
 namespace Orvel::Wobblecrash {
@@ -41,6 +47,12 @@ void RegisterGameplayContentTypes(engine::Runtime& runtime) {
     types.Register<MDamagePopupInfo>();
     types.Register<DamagePopup>();
     types.Register<Orvel::HyperCasualTemplate::Managers::MGame>();
+    types.Register<ParticleLifeTime>();
+    types.Register<DespawnAfterPlay>();
+    types.Register<Orvel::HyperCasualTemplate::Components::Clickable>();
+    types.Register<Orvel::HyperCasualTemplate::Components::LookAtCamera>();
+    types.Register<GizmoDrawer>();
+    types.Register<TriggerSceneObject>();
 }
 
 }  // namespace Orvel::Wobblecrash

@@ -5,6 +5,7 @@
 #include "core/OrvelLog.h"
 #include "engine/animation/Animation.h"
 #include "engine/core/Runtime.h"
+#include "gameplay/helpers/AnimationExtensions.h"
 
 namespace Orvel::Utils {
 
@@ -19,10 +20,8 @@ void GentleAnimation::Play(std::string_view clipName, ClipCallback onFinish) {
 
 void GentleAnimation::PlayClipByIndex(int index, ClipCallback onFinish) {
     auto* animation = _animation.Get();
-    engine::anim::AnimationState* state = nullptr;
-    if (animation && index >= 0 && static_cast<std::size_t>(index) < animation->States().size())
-        state = &animation->States()[static_cast<std::size_t>(index)];
-    StartClip(state, std::move(onFinish));
+    StartClip(animation ? AnimationExtensions::GetClipByIndex(*animation, index) : nullptr,
+              std::move(onFinish));
 }
 
 void GentleAnimation::StartClip(engine::anim::AnimationState* state, ClipCallback onFinish) {

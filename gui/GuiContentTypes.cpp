@@ -11,9 +11,13 @@
 #include "gui/Modal.h"
 #include "gui/canvases/DynamicCanvas.h"
 #include "gui/canvases/StaticCanvas.h"
+#include "gui/effects/GuiEffect.h"
+#include "gui/effects/SaturatedSprite.h"
+#include "gui/effects/SkipDesaturate.h"
 #include "gui/maps/ColorsMap.h"
 #include "gui/maps/SpritesMap.h"
 #include "gui/pool/Pool.h"
+#include "gui/testgui/TestGuis.h"
 
 namespace Orvel::Gui {
 
@@ -35,6 +39,15 @@ void RegisterGuiContentTypes(engine::Runtime& runtime) {
     types.Register<Orvel::UI::ColorsMap>();
     types.Register<Orvel::UI::SpritesMap>();
     types.Register<GuiController>().Action("Close", &GuiController::Close);
+    types.Register<Orvel::Utils::GuiEffect::GuiEffect>();
+    types.Register<Orvel::Utils::GuiEffect::GuiEffectState>();
+    types.Register<Orvel::Utils::Desaturate::SkipDesaturate>();
+    types.Register<Orvel::Utils::Desaturate::SaturatedSprite>();
+    types.Register<Tests::TestGuiNone>();
+    types.Register<Tests::TestGuiAnimator>();
+    types.Register<Tests::TestGuiGentle>();
+    types.Register<Tests::TestGuiCrossFade>();
+    types.Register<Tests::TestGuiPopup>();
 }
 
 }  // namespace Orvel::Gui

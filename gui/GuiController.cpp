@@ -23,10 +23,13 @@ void GuiController::OnEnabled() {
         firstEnable = false;
         return;
     }
-    Init().BindTo(Lifetime()).Forget(GetType().Name() + ".Init");
+    _initCancellation = rx::CancellationSource{};
+    Init().CancelWith(_initCancellation.Token()).BindTo(Lifetime()).Forget(GetType().Name() + ".Init");
 }
 
 void GuiController::OnDisabled() {
+    // An Init still waiting (for a contract, a frame) must not resume into the bags cleared below.
+    _initCancellation.Cancel();
     _lifetimeDisposables.Clear();
     _buttonBindings.Clear();
 }

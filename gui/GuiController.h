@@ -4,6 +4,9 @@
 // set-up: wait for contracts, subscribe into LifetimeDisposables, bind buttons into ButtonBindings) and
 // closes itself with Close(); both bags are cleared when the GUI is disabled or disposed.
 //
+// Init belongs to one enabling: disabling the controller cancels an Init that is still waiting, so it never
+// resumes after its bags were cleared (the next enabling starts a fresh one).
+//
 // First-enable rule: Init runs at every enabling except the very first one of the instance's life. An
 // instance the GUI pool created ahead of time (preloaded, parked inactive) runs Init at each show; an
 // instance that a show itself creates skips Init at that show. So every GUI template is preloaded.
@@ -93,8 +96,8 @@ public:
     static void DescribeFields(engine::FieldTable<GuiController>& f);
 
 protected:
-    // The subclass's set-up; runs at every enabling but the first. Failures are reported as unhandled
-    // failures of this task; the controller stays enabled.
+    // The subclass's set-up; runs at every enabling but the first and is cancelled by the disable that ends
+    // that enabling. Failures are reported as unhandled failures of this task; the controller stays enabled.
     virtual rx::Task<> Init() { co_return; }
     rx::SubscriptionBag& LifetimeDisposables() { return _lifetimeDisposables; }
     rx::SubscriptionBag& ButtonBindings() { return _buttonBindings; }
@@ -116,6 +119,8 @@ private:
     rx::SubscriptionBag _buttonBindings;
     bool firstEnable = true;
     engine::RoutineHandle currentAnimationRoutine;
+    // Cancels the Init of the current enabling when the controller is disabled.
+    rx::CancellationSource _initCancellation;
 };
 
 }  // namespace Orvel::Gui

@@ -1,7 +1,7 @@
 #pragma once
-// Pops a list of child elements in with a scale tween (back-out easing). All tweens start together; the
-// stagger comes from growing durations: animationTime, + delayBetweenElements, + 2 x ..., counting only the
-// elements active in the hierarchy. EffectEnded is raised once per element as its tween completes.
+// Pops a list of child elements in with a scale tween (back-out easing), staggered as gui/ScalePopIn.h
+// tells: durations animationTime, + delayBetweenElements, + 2 x ..., counting only the elements active in the
+// hierarchy. EffectEnded is raised once per element as its tween completes.
 #include "core/CallbackList.h"
 #include "engine/content/ObjectReference.h"
 #include "engine/core/Component.h"

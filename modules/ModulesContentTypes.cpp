@@ -12,6 +12,11 @@
 #include "modules/analytics/SocialController.h"
 #include "modules/networking/NetworkManager.h"
 #include "modules/offlinebonus/OfflineBonusX.h"
+#include "modules/uifx/DestroyAfterPlay.h"
+#include "modules/uifx/LabelPopupFx.h"
+#include "modules/uifx/SafeArea.h"
+#include "modules/uifx/SafeAreaFitter.h"
+#include "modules/uifx/UIWindowPopupFx.h"
 #include "modules/vibrations/VibrationsManager.h"
 
 namespace Tarnwick::Common::Modules {
@@ -32,6 +37,13 @@ void RegisterModulesContentTypes(engine::Runtime& runtime) {
     components.Register<Input::InputImageReceiver>();
     components.Register<Orvel::GameGraphics::QualityManager>();
     components.Register<Orvel::GameGraphics::QualityDependent>();
+    components.Register<UI::LabelPopupFx>().Action("HideFx", &UI::LabelPopupFx::HideFx);
+    components.Register<UI::UIWindowPopupFx>()
+        .Action("StartFx", &UI::UIWindowPopupFx::StartFx)
+        .Action("CancelFx", &UI::UIWindowPopupFx::CancelFx);
+    components.Register<UI::DestroyAfterPlay>();
+    components.Register<UI::SafeArea>();
+    components.Register<SafeAreaFitter>();
 }
 
 }  // namespace Tarnwick::Common::Modules

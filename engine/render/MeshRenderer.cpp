@@ -61,6 +61,18 @@ Material& MeshRenderer::GetMaterial(size_t index) {
     return *instances_[index];
 }
 
+void MeshRenderer::ReleaseInstance(size_t index) {
+    if (index < instances_.size()) {
+        instances_[index].reset();
+    }
+}
+
+void MeshRenderer::ClearSharedMaterial(size_t index) {
+    if (index < shared_.size()) {
+        shared_[index] = {};
+    }
+}
+
 const Material* MeshRenderer::DrawnMaterial(size_t index) const {
     if (index < instances_.size() && instances_[index]) {
         return instances_[index].get();

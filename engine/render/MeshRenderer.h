@@ -45,6 +45,10 @@ public:
     // there is no material at that index.
     Material& GetMaterial(size_t index = 0);
     bool HasInstance(size_t index = 0) const { return index < instances_.size() && instances_[index]; }
+    // Drops the renderer's own instance of slot `index` (if any): the slot draws its shared material again.
+    void ReleaseInstance(size_t index);
+    // Empties slot `index` of the shared list (the slot then draws nothing); the slot count stays.
+    void ClearSharedMaterial(size_t index);
     // What is drawn in slot `index`: the instance when there is one, else the shared material.
     const Material* DrawnMaterial(size_t index) const;
 

@@ -4,12 +4,57 @@
 #include "gui/GuiPopupTweener.h"
 #include "gui/pool/GuiPoolManager.h"
 #include "gui/pool/IPoolable.h"
+#include "reactive/Awaitables.h"
+#include "reactive/Command.h"
 #include "tests/gui/GuiFixture.h"
 
 namespace guitest {
 namespace {
 
 class GuiControllerTest : public GuiFixture {};
+
+// What a slow Init waits for: a runtime holder, so the controller reaches it without globals.
+struct InitGate {
+    rx::Command<> open;
+};
+
+// An Init that waits for the gate, then subscribes into its bag, as a screen waiting for a contract does.
+class SlowInit : public GuiController {
+    ENGINE_TYPE(SlowInit, GuiController)
+
+public:
+    static void DescribeFields(FieldTable<SlowInit>& f) { f.Base<GuiController>(); }
+    int started = 0;
+    int resumed = 0;
+    std::size_t BagSize() { return LifetimeDisposables().Count(); }
+
+protected:
+    rx::Task<> Init() override {
+        ++started;
+        auto& gate = GetRuntime().Holder<InitGate>()->open;
+        co_await rx::FirstValue(gate);
+        ++resumed;
+        LifetimeDisposables().Add(gate.Subscribe([](rx::Unit) {}));
+    }
+};
+
+TEST_F(GuiControllerTest, DisablingCancelsAnInitThatIsStillWaiting) {
+    rt.Holder<ComponentTypes>()->Register<SlowInit>();
+    pool->AddTemplate("SlowInit", ControllerTemplate<SlowInit>(AnimationType::None), 1);
+    auto* screen = static_cast<SlowInit*>(manager->Show<SlowInit>(DisplayMode::Screen));
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->started, 1);
+    screen->GetObject().SetActive(false);
+    rt.Holder<InitGate>()->open.Execute();
+    EXPECT_EQ(screen->resumed, 0) << "the Init of a disabled controller must not resume";
+    EXPECT_EQ(screen->BagSize(), 0u);
+
+    screen->GetObject().SetActive(true);
+    EXPECT_EQ(screen->started, 2) << "the next enabling runs a fresh Init";
+    rt.Holder<InitGate>()->open.Execute();
+    EXPECT_EQ(screen->resumed, 1);
+    EXPECT_EQ(screen->BagSize(), 1u);
+}
 
 TEST_F(GuiControllerTest, InitRunsAtEveryEnablingButTheFirstOfAnInstance) {
     auto* preloaded = static_cast<RecordingController*>(manager->Show<ScreenA>(DisplayMode::Screen));
