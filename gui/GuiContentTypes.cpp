@@ -11,9 +11,16 @@
 #include "gui/Modal.h"
 #include "gui/canvases/DynamicCanvas.h"
 #include "gui/canvases/StaticCanvas.h"
+#include "gui/controllers/ScreenMessage.h"
+#include "gui/controllers/elements/ConnectingIcon.h"
+#include "gui/controllers/elements/ConnectionElement.h"
+#include "gui/controllers/elements/MessageElement.h"
+#include "gui/demo/GuiDemo.h"
 #include "gui/maps/ColorsMap.h"
 #include "gui/maps/SpritesMap.h"
 #include "gui/pool/Pool.h"
+#include "gui/tabs/DialogTabsManager.h"
+#include "gui/tutorial/SpecialButton.h"
 
 namespace Orvel::Gui {
 
@@ -35,6 +42,16 @@ void RegisterGuiContentTypes(engine::Runtime& runtime) {
     types.Register<Orvel::UI::ColorsMap>();
     types.Register<Orvel::UI::SpritesMap>();
     types.Register<GuiController>().Action("Close", &GuiController::Close);
+    // Screen messages and dialog tabs.
+    types.Register<Controllers::ScreenMessage>();
+    auto messageElement = types.Register<Controllers::Elements::MessageElement>();
+    Controllers::Elements::MessageElement::RegisterActions(messageElement);
+    types.Register<Controllers::Elements::ConnectionElement>();
+    types.Register<Controllers::Elements::ConnectingIcon>();
+    types.Register<Controllers::DialogTab>();
+    types.Register<Controllers::DialogTabsManager>();
+    types.Register<Orvel::UI::Tutorial::SpecialButton>();
+    Demo::RegisterGuiDemoTypes(types);
 }
 
 }  // namespace Orvel::Gui
