@@ -103,7 +103,7 @@ TEST_F(ScreenMessageTest, TheOverlaysFadeDoesNotStrandTheSlideOrDropADelayedWarn
     manager->ShowMessage("a");
     manager->ShowWarning("later", 1);
     manager->ShowConnection(false, "done");  // the close cross-fade stops the overlay's own routines
-    StepSeconds(1.5);  // the warning at 1 s slides the column once more
+    StepSeconds(1.5);                        // the warning at 1 s slides the column once more
     EXPECT_EQ(ui::RectOf(Column())->AnchoredPosition(), Overlay()->_defaultMessagesPosition);
     ASSERT_EQ(Toasts().size(), 2u);
     EXPECT_EQ(TextOf(Toasts()[1]), "later");
