@@ -151,12 +151,18 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.autoplay = true;
         } else if (a == "--demo") {
             o.demo = true;
+        } else if (a == "--gui-demo") {
+            o.guiDemo = true;
         } else {
             r.error = "unknown option \"" + a + "\"";
         }
     }
     if (!r.ok() || o.mode == Mode::Help)
         return r;
+    if (o.guiDemo && o.demo) {
+        r.error = "--gui-demo cannot be used with --demo";
+        return r;
+    }
 
     for (const std::string& a : seen) {
         if (o.mode == Mode::Headless && kWindowOnly.contains(a)) {
@@ -174,6 +180,7 @@ const char* UsageText() {
     return "usage:\n"
            "  wobblecrash [--profile DIR] [--content DIR] [--seed N] [--window WxH]   play in a window\n"
            "              [--demo] [--frames N] [--screenshot-at FRAME FILE] [--autoplay]\n"
+           "  wobblecrash --gui-demo [--headless] [options]                           the GUI demo scene\n"
            "  wobblecrash --headless [options]                                        no window, no audio "
            "device\n"
            "    --delta S            fixed frame delta (default 1/60)\n"

@@ -3,6 +3,7 @@
 //
 //   wobblecrash [--profile DIR] [--content DIR] [--seed N] [--window WxH]       play in a window
 //               [--demo] [--frames N] [--screenshot-at FRAME FILE]
+//   wobblecrash --gui-demo [--headless] [options]                               the GUI demo scene
 //   wobblecrash --headless [options]                                            no window, no audio device
 //     --delta S  --frames N  --until-results N  --autoplay  --input FILE  --report FILE  --dump-state FILE
 //   wobblecrash validate [DIR]
@@ -26,6 +27,7 @@ struct Options {
     int windowWidth = 540;
     int windowHeight = 960;
     bool demo = false;
+    bool guiDemo = false;  // load the GUI demo scene instead of the game's build list
     std::optional<std::int64_t> frames;
     std::optional<std::int64_t> screenshotFrame;
     std::string screenshotFile;

@@ -56,7 +56,9 @@ void InstallGame(engine::Runtime& runtime, const Options& options, const GamePat
     // The logging facade's start-up (it silences the engine's own log output, as shipped).
     Orvel::Utils::RegisterOrvelLog(runtime);
     auto& scenes = engine::SceneLoading::Of(runtime);
-    if (!scenes.BuildList().empty())
+    if (options.guiDemo)
+        scenes.LoadSceneAsync(kGuiDemoScene);
+    else if (!scenes.BuildList().empty())
         scenes.LoadSceneAsync(0);
 }
 

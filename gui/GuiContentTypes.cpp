@@ -11,13 +11,20 @@
 #include "gui/Modal.h"
 #include "gui/canvases/DynamicCanvas.h"
 #include "gui/canvases/StaticCanvas.h"
+#include "gui/controllers/ScreenMessage.h"
+#include "gui/controllers/elements/ConnectingIcon.h"
+#include "gui/controllers/elements/ConnectionElement.h"
+#include "gui/controllers/elements/MessageElement.h"
+#include "gui/demo/GuiDemo.h"
 #include "gui/effects/GuiEffect.h"
 #include "gui/effects/SaturatedSprite.h"
 #include "gui/effects/SkipDesaturate.h"
 #include "gui/maps/ColorsMap.h"
 #include "gui/maps/SpritesMap.h"
 #include "gui/pool/Pool.h"
+#include "gui/tabs/DialogTabsManager.h"
 #include "gui/testgui/TestGuis.h"
+#include "gui/tutorial/SpecialButton.h"
 
 namespace Orvel::Gui {
 
@@ -48,6 +55,16 @@ void RegisterGuiContentTypes(engine::Runtime& runtime) {
     types.Register<Tests::TestGuiGentle>();
     types.Register<Tests::TestGuiCrossFade>();
     types.Register<Tests::TestGuiPopup>();
+    // Screen messages and dialog tabs.
+    types.Register<Controllers::ScreenMessage>();
+    auto messageElement = types.Register<Controllers::Elements::MessageElement>();
+    Controllers::Elements::MessageElement::RegisterActions(messageElement);
+    types.Register<Controllers::Elements::ConnectionElement>();
+    types.Register<Controllers::Elements::ConnectingIcon>();
+    types.Register<Controllers::DialogTab>();
+    types.Register<Controllers::DialogTabsManager>();
+    types.Register<Orvel::UI::Tutorial::SpecialButton>();
+    Demo::RegisterGuiDemoTypes(types);
 }
 
 }  // namespace Orvel::Gui
