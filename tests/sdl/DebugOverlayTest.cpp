@@ -1,4 +1,6 @@
-// The debug console drawn by ImGui's GL backend over the scene, in a hidden window (Mesa under Xvfb).
+// The debug console opened with F1 in a hidden window and drawn by ImGui's GL backend over the scene (Mesa
+// under Xvfb).
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,7 +20,7 @@ namespace {
 
 using namespace engine;
 
-TEST(DebugOverlay, TheOpenConsoleIsDrawnOverTheScene) {
+TEST(DebugOverlay, F1OpensTheConsoleOverTheScene) {
     WC_OPEN_WINDOW_OR_SKIP(window, 540, 960);
     auto gl = std::make_unique<sdl::GlRenderBackend>();
     auto platform = std::make_unique<sdl::SdlPlatform>(*window);
@@ -36,15 +38,28 @@ TEST(DebugOverlay, TheOpenConsoleIsDrawnOverTheScene) {
     camera.SetMain(true);
     camera.SetBackgroundColor({0, 1, 0, 1});
     runtime->Log().SetOutputEnabled(false);
-    runtime->CreateObject("Console").AddComponent<Orvel::HyperCasualTemplate::Screens::DebugConsole>();
+    SceneObject& tools = runtime->CreateObject("DebugTools");
+    SceneObject& root = runtime->CreateObject("Console", &tools);
+    root.SetActive(false);
+    root.AddComponent<Orvel::HyperCasualTemplate::Screens::DebugConsole>();
+    tools.AddComponent<Orvel::HyperCasualTemplate::Screens::DebugConsoleHotkey>().consoleRoot = root;
+    runtime->Frame();
+    EXPECT_EQ(gui.FramesBuilt(), 0u);
 
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_F1;
+    key.key.keysym.scancode = SDL_SCANCODE_F1;
+    SDL_PushEvent(&key);
+    runtime->Frame();  // F1 activates the console root; its panel is built from the next frame on
+    ASSERT_TRUE(root.ActiveSelf());
     const auto shotPath = std::filesystem::temp_directory_path() / "wc-debug-overlay.png";
-    for (int frame = 1; frame <= 3; ++frame) {
-        if (frame == 3)
+    for (int frame = 1; frame <= 2; ++frame) {
+        if (frame == 2)
             sdlPlatform.RequestScreenshot(shotPath.string());
         runtime->Frame();
     }
-    EXPECT_EQ(gui.FramesBuilt(), 3u);
+    EXPECT_EQ(gui.FramesBuilt(), 2u);
     ASSERT_EQ(sdlPlatform.LastScreenshot(), shotPath.string());
     const render::Image shot = render::LoadImageFile(shotPath.string());
     auto green = [](std::array<uint8_t, 4> p) { return p[1] > 200 && p[0] < 60 && p[2] < 60; };
