@@ -1,6 +1,7 @@
 #include "app/Registration.h"
 
 #include "core/App.h"
+#include "core/CoreContentTypes.h"
 #include "engine/audio/AudioContentTypes.h"
 #include "engine/content/ComponentTypes.h"
 #include "engine/content/EngineContentTypes.h"
@@ -32,6 +33,7 @@ void RegisterAllTypes(engine::Runtime& runtime) {
     Orvel::HyperCasualTemplate::Managers::RegisterManagersContentTypes(runtime);
     Orvel::Wobblecrash::RegisterGameplayContentTypes(runtime);
     Orvel::HyperCasualTemplate::Screens::RegisterScreensContentTypes(runtime);
+    Tarnwick::Common::Misc::RegisterCoreContentTypes(runtime);
     // The composition root and the shader warm-up belong to no layer's own registration.
     auto& components = *runtime.Holder<engine::ComponentTypes>();
     components.Register<Orvel::HyperCasualTemplate::App>();

@@ -1,5 +1,6 @@
 #include "core/DebugTools.h"
 
+#include "engine/content/ObjectReference.h"
 #include "engine/core/Runtime.h"
 
 namespace Tarnwick::Common::Misc {
@@ -24,6 +25,15 @@ void DebugTools::OnEnabled() {
         console->SetActive(_console);
     if (auto* fps = _fpsRootObj.Get())
         fps->SetActive(_fps);
+}
+
+void DebugTools::DescribeFields(engine::FieldTable<DebugTools>& f) {
+    f.Field("_forceExecutionInNonDevEnvironment", &DebugTools::_forceExecutionInNonDevEnvironment)
+        .Field("_console", &DebugTools::_console)
+        .Field("_fps", &DebugTools::_fps)
+        .Field("_crashSignalImage", &DebugTools::_crashSignalImage)
+        .Field("_consoleRootObj", &DebugTools::_consoleRootObj)
+        .Field("_fpsRootObj", &DebugTools::_fpsRootObj);
 }
 
 }  // namespace Tarnwick::Common::Misc

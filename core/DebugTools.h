@@ -1,8 +1,11 @@
 #pragma once
 // Switches the on-device debug console, the frame-rate display and a crash marker. The marker is an
 // authored object (the crash-signal image's object) shown by activating it; the UI image type arrives with
-// the canvas system and changes nothing here.
+// the canvas system and changes nothing here. The console root and the frame-rate root are authored scene
+// objects (the production scene's "DebugTools/Console" and "DebugTools/FrameRate", hosting the overlay
+// panels of screens/DebugConsole.h and screens/FrameRateDisplay.h): activating a root shows its panel.
 #include "engine/core/Component.h"
+#include "engine/reflect/FieldTable.h"
 #include "reactive/Disposable.h"
 
 namespace Tarnwick::Common::Misc {
@@ -13,6 +16,7 @@ class DebugTools final : public engine::Component {
 public:
     void OnEnabled() override;
     void OnDisabled() override { _logHandler.Dispose(); }
+    static void DescribeFields(engine::FieldTable<DebugTools>& f);
 
     // Authored.
     bool _forceExecutionInNonDevEnvironment = false;

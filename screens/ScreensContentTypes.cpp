@@ -3,7 +3,9 @@
 #include "engine/content/ComponentTypes.h"
 #include "engine/core/Runtime.h"
 #include "managers/MRateUs.h"
+#include "screens/DebugConsole.h"
 #include "screens/DevPanel.h"
+#include "screens/FrameRateDisplay.h"
 #include "screens/GameScreen.h"
 #include "screens/LobbyScreen.h"
 #include "screens/RateUsScreen.h"
@@ -25,6 +27,9 @@ void RegisterScreensContentTypes(engine::Runtime& runtime) {
     types.Register<FailScreen>();
     types.Register<DevPanel>();
     types.Register<DevPanelHotkey>();
+    types.Register<DebugConsole>();
+    types.Register<DebugConsoleHotkey>();
+    types.Register<FrameRateDisplay>();
 }
 
 }  // namespace Orvel::HyperCasualTemplate::Screens

@@ -19,7 +19,10 @@ public:
     virtual void OnAttached(Runtime&) {}
     // Phase 1, after the clocks advanced and posted main-thread work ran (scene loading activates here).
     virtual void OnFrameStart(Runtime&) {}
-    // Phase 2, after the platform fed this frame's input (the UI event system delivers pointer callbacks).
+    // Phase 2, after the platform fed this frame's input and before any module's OnPlatformEvents: an
+    // overlay that owns the pointer this frame (the debug GUI) takes it here (InputState::CapturePointer).
+    virtual void OnInputCapture(Runtime&) {}
+    // Phase 2, after the input capture (the UI event system delivers pointer callbacks).
     virtual void OnPlatformEvents(Runtime&) {}
     // Phase 3, each fixed step after the fixed-step callbacks and every-physics-step streams: advance the
     // simulation by `step` seconds...

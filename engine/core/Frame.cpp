@@ -45,6 +45,7 @@ void Runtime::Frame() {
     } catch (...) {
         ReportException(std::current_exception(), nullptr);
     }
+    ForEachModule([this](EngineModule& m) { m.OnInputCapture(*this); });
     ForEachModule([this](EngineModule& m) { m.OnPlatformEvents(*this); });
 
     // 3. fixed steps, on the fixed clock

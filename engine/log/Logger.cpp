@@ -53,13 +53,18 @@ Logger::Logger(Diagnostics& diagnostics, std::ostream* output)
 Logger::~Logger() = default;
 
 void Logger::Write(LogKind kind, std::string_view text, const EngineObject* context) {
+    Write(kind, text, context, {});
+}
+
+void Logger::Write(LogKind kind, std::string_view text, const EngineObject* context,
+                   std::string_view stackTrace) {
     if (_outputEnabled)
         *_output << '[' << ToString(kind) << "] " << text << ContextSuffix(context) << '\n';
     if (_listeners->entries.empty())
         return;
     // A listener may subscribe or unsubscribe others; it hears this message from the list as it was.
     auto snapshot = _listeners->entries;
-    const LogMessage message{text, {}, kind, context};
+    const LogMessage message{text, stackTrace, kind, context};
     for (auto& [id, listener] : snapshot) {
         try {
             listener(message);

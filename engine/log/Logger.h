@@ -22,7 +22,7 @@ std::string_view ToString(LogKind kind);
 
 struct LogMessage {
     std::string_view text;
-    std::string_view stackTrace;  // empty: this build records no stack traces
+    std::string_view stackTrace;  // empty unless the writer supplied one (the engine records none itself)
     LogKind kind;
     const EngineObject* context;  // may be null; valid during the call only
 };
@@ -36,6 +36,9 @@ public:
     ~Logger();
 
     void Write(LogKind kind, std::string_view text, const EngineObject* context = nullptr);
+    // With the stack trace the caller holds (a crash handler's, a script's); listeners receive it, the
+    // engine's own output leaves it out.
+    void Write(LogKind kind, std::string_view text, const EngineObject* context, std::string_view stackTrace);
     void Error(std::string_view text, const EngineObject* context = nullptr) {
         Write(LogKind::Error, text, context);
     }

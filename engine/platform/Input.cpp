@@ -7,9 +7,31 @@ void InputState::BeginFrame() {
     _down.fill(false);
     _up.fill(false);
     _anyDown = false;
+    _pointerAtFrameStart = _pointer;
+    _heldAtFrameStart = _pointersHeld;
+    _captured = false;
     for (const PointerEvent& event : _synthetic)
         FeedPointer(event);
     _synthetic.clear();
+}
+
+void InputState::CapturePointer() {
+    _captured = true;
+    std::uint32_t held = _heldAtFrameStart;
+    Vec2 pointer = _pointerAtFrameStart;
+    std::size_t kept = 0;
+    for (const PointerEvent& event : _events) {
+        const bool tracked = event.button >= 0 && event.button < 32;
+        const std::uint32_t bit = tracked ? 1u << event.button : 0u;
+        if (event.phase == PointerPhase::Up && (held & bit) != 0) {
+            held &= ~bit;
+            pointer = event.position;
+            _events[kept++] = event;
+        }
+    }
+    _events.resize(kept);
+    _pointersHeld = held;
+    _pointer = pointer;
 }
 
 void InputState::FeedPointer(const PointerEvent& event) {

@@ -99,6 +99,12 @@ public:
     // the start of the next platform-event pass, before the platform's own events, so it reaches the
     // event system and the game exactly as a touch would, whatever the backend.
     void QueueSyntheticPointer(const PointerEvent& event) { _synthetic.push_back(event); }
+    // Hides this frame's pointer events from everything that reads input after the call: an overlay (the
+    // debug GUI) owns the pointer this frame. Releases of buttons that were held when the frame began are
+    // kept, so no reader is left with a press it never hears the end of; otherwise the pointer position and
+    // the held buttons stay as they were when the frame began.
+    void CapturePointer();
+    bool PointerCaptured() const { return _captured; }
 
     // --- read by game code
     // ------------------------------------------------------------------------------------
@@ -121,6 +127,9 @@ private:
     std::vector<PointerEvent> _synthetic;
     Vec2 _pointer;
     std::uint32_t _pointersHeld = 0;
+    Vec2 _pointerAtFrameStart;
+    std::uint32_t _heldAtFrameStart = 0;
+    bool _captured = false;
     std::array<bool, kKeys> _held{};
     std::array<bool, kKeys> _down{};
     std::array<bool, kKeys> _up{};

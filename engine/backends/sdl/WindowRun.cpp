@@ -4,11 +4,13 @@
 #include <memory>
 
 #include "engine/audio/AudioModule.h"
+#include "engine/backends/sdl/DebugGuiGlRenderer.h"
 #include "engine/backends/sdl/FramePacer.h"
 #include "engine/backends/sdl/GlRenderBackend.h"
 #include "engine/backends/sdl/SdlAudioBackend.h"
 #include "engine/backends/sdl/SdlPlatform.h"
 #include "engine/core/Runtime.h"
+#include "engine/debug/DebugGui.h"
 #include "engine/render/RenderModule.h"
 #include "engine/services/DeviceServices.h"
 
@@ -68,6 +70,8 @@ int RunWindow(const WindowRunOptions& options, const std::function<void(Runtime&
     }
     runtime.AddModule<audio::AudioModule>(std::move(sound));
     runtime.AddModule<render::RenderModule>(std::move(gl));
+    // After the render module: the developer overlay is drawn over the scene.
+    runtime.AddModule<debug::DebugGuiModule>(std::make_unique<DebugGuiGlRenderer>());
     runtime.Log().Log("window renderer: " + window.GlDescription());
 
     try {

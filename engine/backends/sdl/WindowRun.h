@@ -1,8 +1,9 @@
 #pragma once
 // The window build's entry point for app/: opens the window, makes a Runtime on the SDL platform with the
-// real-clock frame driver, adds the audio module (SDL_mixer; the silent backend when no device opens) and
-// the render module (GL), lets `setup` register the game (modules, start-up hooks, first scene), then runs
-// frames until the runtime quits (window closed, Runtime::Quit(), or `frames` reached) and shuts it down.
+// real-clock frame driver, adds the audio module (SDL_mixer; the silent backend when no device opens), the
+// render module (GL) and the developer overlay's GUI module (ImGui over GL), lets `setup` register the game
+// (modules, start-up hooks, first scene), then runs frames until the runtime quits (window closed,
+// Runtime::Quit(), or `frames` reached) and shuts it down.
 //
 // Pacing: every frame the loop applies the runtime's quality settings (engine/services/QualitySettings:
 // target frame rate, vertical-sync count), so the quality settings can switch between 30 and 60 fps or turn
