@@ -67,22 +67,25 @@ TEST(LevelLoss, WithoutPlatformInputTheBallFallsAndContinueReplaysTheSameTemplat
               (std::vector<std::string>{"Level_start 1", "Level_fail 1", "Level_start 1"}));
 }
 
-TEST(LevelLoss, ContinuePaysTheRewardsOfTheRagdollsKilledInTheLostAttempt) {
+// A level number past the authored list draws its template from the cycling range; the fail screen's
+// continue must replay the drawn template, not draw again.
+TEST(LevelLoss, ContinueReplaysTheDrawnCyclingTemplateAndPaysTheRagdollsKilledInTheLostAttempt) {
     AuthoredContent content;
-    // The first template with a ragdoll that can die without the level being won.
-    int level = -1;
-    for (int i = 0; i < content.TemplateCount() && level < 0; ++i) {
-        if (content.EnemyCount(i) + content.MinionCount(i) > 1)
-            level = i;
+    const int count = content.TemplateCount();
+    const int cycling = content.Core().at("cyclingLevel").get<int>();
+    for (int i = cycling; i < count; ++i) {
+        if (content.EnemyCount(i) + content.MinionCount(i) < 2)
+            GTEST_SKIP() << "cycling template " << i << " has a single ragdoll: nobody can die in a loss";
     }
-    if (level < 0)
-        GTEST_SKIP() << "no authored level has more than one ragdoll";
     apptest::TempFolder folder;
     GameRun run(folder);
-    run.SeedStore({{"CurrentLevelNumber", level}, {"Money", 5}});
+    run.SeedStore({{"CurrentLevelNumber", count}, {"Money", 5}});
     ASSERT_TRUE(run.Start());
     run.AddScreenTapper();
     ASSERT_TRUE(run.StepUntil([&] { return run.Session().Recorder().LevelOpen(); }, kStartUpSeconds, "play"));
+    const int drawn = GameRun::Game()->LvlNum.Value();
+    EXPECT_GE(drawn, cycling);
+    EXPECT_LT(drawn, count);
     run.StepSeconds(0.5);  // the level spawns its units
     ASSERT_EQ(run.StrikeDown(1, true), 1);
     ASSERT_TRUE(run.StepUntil([&] { return !run.Results().empty(); }, kLevelSeconds,
@@ -90,16 +93,22 @@ TEST(LevelLoss, ContinuePaysTheRewardsOfTheRagdollsKilledInTheLostAttempt) {
     const app::LevelResult result = run.Results().front();
     ASSERT_FALSE(result.win) << "the level was won without touching the platform";
     EXPECT_EQ(result.ragdollsKilled, 1);
-    EXPECT_EQ(result.templateIndex, level);
     const int bonus = KilledRewards(run);
     EXPECT_GT(bonus, 0);
-    ASSERT_TRUE(SeeFailScreen(run, level + 1, 5));
+    ASSERT_TRUE(SeeFailScreen(run, count + 1, 5));
     ASSERT_TRUE(run.StepUntil([&] { return run.Session().Recorder().LevelOpen(); }, 10, "replay"));
-    EXPECT_EQ(GameRun::Game()->LvlNum.Value(), level);
+    EXPECT_EQ(GameRun::Game()->LvlNum.Value(), drawn);
     EXPECT_EQ(GameRun::Data()->Money.Value(), 5 + bonus);
-    run.End();
+    // A few more replays: a fresh draw would soon pick another template of the range.
+    constexpr std::size_t kAttempts = 5;
+    ASSERT_TRUE(run.StepUntil([&] { return run.Results().size() == kAttempts; }, kAttempts * kLevelSeconds,
+                              "results of the replays"));
+    const Json report = run.End();
+    for (std::size_t i = 0; i < kAttempts; ++i)
+        EXPECT_EQ(report["levels"][i]["template"], drawn) << "attempt " << i + 1;
+    EXPECT_EQ(report["levels"][1]["moneyBefore"], 5 + bonus);
     EXPECT_EQ(run.StoredInt("Money"), 5 + bonus);
-    EXPECT_EQ(run.StoredInt("CurrentLevelNumber"), level);
+    EXPECT_EQ(run.StoredInt("CurrentLevelNumber"), count);
 }
 
 TEST(SeededRuns, TheSameInputGivesTheSameReportAndStateApartFromWallClockFigures) {
