@@ -1,0 +1,147 @@
+// Losing a level end to end: the ball falls past the platform, the fail screen shows, and its continue
+// replays the same template and pays the rewards of the ragdolls killed in the lost attempt. Seeded runs
+// with the same scripted input are repeatable to the last figure of their report and state dump.
+#include "tests/e2e/GameRun.h"
+
+#include "gameplay/HumanRagdoll.h"
+#include "screens/ResultScreen.h"
+
+namespace e2etest {
+namespace {
+
+using Orvel::Wobblecrash::Components::HumanRagdoll;
+
+// The killed ragdolls' rewards: what the next load of the level pays into the money.
+int KilledRewards(GameRun& run) {
+    int sum = 0;
+    for (auto* r : run.Runtime().FindObjectsOfType<HumanRagdoll>(true)) {
+        if (r->health <= 0)
+            sum += r->rewards;
+    }
+    return sum;
+}
+
+// Waits for the fail screen of `level` (as shown) and checks what it shows.
+bool SeeFailScreen(GameRun& run, int level, int money) {
+    Screens::FailScreen* fail = nullptr;
+    if (!run.StepUntil([&] { return (fail = run.Shown<Screens::FailScreen>("FailScreen")) != nullptr; },
+                       kLevelSeconds, "fail screen"))
+        return false;
+    run.StepSeconds(0.1);  // its initialisation awaits the contracts
+    EXPECT_EQ(GameRun::TextOf(fail->_levelText), "LEVEL " + std::to_string(level));
+    EXPECT_EQ(GameRun::TextOf(fail->_moneyText), std::to_string(money));
+    EXPECT_FALSE(fail->_continueBtn->IsInteractable()) << "continue is held back at first";
+    return true;
+}
+
+TEST(LevelLoss, WithoutPlatformInputTheBallFallsAndContinueReplaysTheSameTemplate) {
+    apptest::TempFolder folder;
+    GameRun run(folder);
+    ASSERT_TRUE(run.Start());
+    run.AddScreenTapper();
+    ASSERT_TRUE(run.StepUntil([&] { return !run.Results().empty(); }, kStartUpSeconds + kLevelSeconds,
+                              "result of level 1 without platform input"));
+    ASSERT_FALSE(run.Results().front().win) << "level 1 was won without touching the platform";
+    ASSERT_TRUE(SeeFailScreen(run, 1, 0));
+    const int bonus = KilledRewards(run);
+
+    // The screen tapper continues once the button is interactable and starts the replay from the lobby.
+    ASSERT_TRUE(run.StepUntil([&] { return run.Session().Recorder().LevelOpen(); }, 10, "replay of level 1"));
+    EXPECT_EQ(GameRun::Data()->CurrentLevelNumber.Value(), 0);
+    EXPECT_EQ(GameRun::Data()->Money.Value(), bonus);
+    ASSERT_TRUE(run.StepUntil([&] { return run.Results().size() == 2; }, kLevelSeconds, "second result"));
+    const Json report = run.End();
+    const Json& levels = report["levels"];
+    ASSERT_EQ(levels.size(), 2u) << report.dump(2);
+    EXPECT_EQ(levels[0]["template"], 0);
+    EXPECT_EQ(levels[1]["template"], 0);
+    EXPECT_EQ(levels[0]["level"], 1);
+    EXPECT_EQ(levels[1]["level"], 1);
+    EXPECT_EQ(levels[0]["moneyAfter"], bonus);
+    EXPECT_EQ(levels[1]["moneyBefore"], bonus);
+    EXPECT_EQ(levels[0]["ballsLost"], 1);
+    EXPECT_EQ(run.StoredInt("CurrentLevelNumber"), 0);
+    const auto events = run.LevelEvents();
+    ASSERT_GE(events.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(events.begin(), events.begin() + 3),
+              (std::vector<std::string>{"Level_start 1", "Level_fail 1", "Level_start 1"}));
+}
+
+// A level number past the authored list draws its template from the cycling range; the fail screen's
+// continue must replay the drawn template, not draw again.
+TEST(LevelLoss, ContinueReplaysTheDrawnCyclingTemplateAndPaysTheRagdollsKilledInTheLostAttempt) {
+    AuthoredContent content;
+    const int count = content.TemplateCount();
+    const int cycling = content.Core().at("cyclingLevel").get<int>();
+    for (int i = cycling; i < count; ++i) {
+        if (content.EnemyCount(i) + content.MinionCount(i) < 2)
+            GTEST_SKIP() << "cycling template " << i << " has a single ragdoll: nobody can die in a loss";
+    }
+    apptest::TempFolder folder;
+    GameRun run(folder);
+    run.SeedStore({{"CurrentLevelNumber", count}, {"Money", 5}});
+    ASSERT_TRUE(run.Start());
+    run.AddScreenTapper();
+    ASSERT_TRUE(run.StepUntil([&] { return run.Session().Recorder().LevelOpen(); }, kStartUpSeconds, "play"));
+    const int drawn = GameRun::Game()->LvlNum.Value();
+    EXPECT_GE(drawn, cycling);
+    EXPECT_LT(drawn, count);
+    run.StepSeconds(0.5);  // the level spawns its units
+    ASSERT_EQ(run.StrikeDown(1, true), 1);
+    ASSERT_TRUE(run.StepUntil([&] { return !run.Results().empty(); }, kLevelSeconds,
+                              "result of the level without platform input"));
+    const app::LevelResult result = run.Results().front();
+    ASSERT_FALSE(result.win) << "the level was won without touching the platform";
+    EXPECT_EQ(result.ragdollsKilled, 1);
+    const int bonus = KilledRewards(run);
+    EXPECT_GT(bonus, 0);
+    ASSERT_TRUE(SeeFailScreen(run, count + 1, 5));
+    ASSERT_TRUE(run.StepUntil([&] { return run.Session().Recorder().LevelOpen(); }, 10, "replay"));
+    EXPECT_EQ(GameRun::Game()->LvlNum.Value(), drawn);
+    EXPECT_EQ(GameRun::Data()->Money.Value(), 5 + bonus);
+    // A few more replays: a fresh draw would soon pick another template of the range.
+    constexpr std::size_t kAttempts = 5;
+    ASSERT_TRUE(run.StepUntil([&] { return run.Results().size() == kAttempts; }, kAttempts * kLevelSeconds,
+                              "results of the replays"));
+    const Json report = run.End();
+    for (std::size_t i = 0; i < kAttempts; ++i)
+        EXPECT_EQ(report["levels"][i]["template"], drawn) << "attempt " << i + 1;
+    EXPECT_EQ(report["levels"][1]["moneyBefore"], 5 + bonus);
+    EXPECT_EQ(run.StoredInt("Money"), 5 + bonus);
+    EXPECT_EQ(run.StoredInt("CurrentLevelNumber"), count);
+}
+
+TEST(SeededRuns, TheSameInputGivesTheSameReportAndStateApartFromWallClockFigures) {
+    apptest::TempFolder folder;
+    // Play starts from the lobby's button; a drag then parks the platform at the left wall, so the ball
+    // falls past it.
+    const std::string input = folder.File("input.jsonl",
+                                          "{\"t\":8.0,\"click\":\"LobbyScreen/Play\"}\n"
+                                          "{\"t\":8.5,\"pointer\":\"down\",\"x\":270,\"y\":200}\n"
+                                          "{\"t\":8.6,\"pointer\":\"move\",\"x\":200,\"y\":200}\n"
+                                          "{\"t\":8.7,\"pointer\":\"move\",\"x\":120,\"y\":200}\n"
+                                          "{\"t\":8.8,\"pointer\":\"move\",\"x\":40,\"y\":200}\n"
+                                          "{\"t\":8.9,\"pointer\":\"up\",\"x\":40,\"y\":200}\n");
+    Json reports[2], dumps[2];
+    for (int i = 0; i < 2; ++i) {
+        const std::string name = "run" + std::to_string(i);
+        GameRun run(folder, name);
+        run.options.inputFile = input;
+        run.options.untilResults = 1;
+        run.options.frames = static_cast<std::int64_t>((kStartUpSeconds + kLevelSeconds) * 60);
+        run.options.dumpStateFile = (folder.Path() / (name + "-state.json")).string();
+        ASSERT_TRUE(run.Start());
+        while (!run.Session().Done())
+            run.Session().Step();
+        reports[i] = run.End();
+        std::ifstream in(*run.options.dumpStateFile);
+        dumps[i] = Json::parse(in);
+    }
+    ASSERT_EQ(reports[0]["levels"].size(), 1u) << reports[0].dump(2);
+    EXPECT_EQ(reports[0]["input"]["clicks"][0]["interactable"], true) << "the play button took the tap";
+    EXPECT_EQ(app::StripWallKeys(reports[0]), app::StripWallKeys(reports[1]));
+    EXPECT_EQ(app::StripWallKeys(dumps[0]), app::StripWallKeys(dumps[1]));
+}
+
+}  // namespace
+}  // namespace e2etest
