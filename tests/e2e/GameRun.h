@@ -87,7 +87,7 @@ public:
     }
 
     // A player who taps the screens (play, continue, the rate-us dismiss) and never touches the platform.
-    void AddScreenTapper() { Runtime().AddModule<app::Autoplay>(Runtime().Headless(), nullptr); }
+    void AddScreenTapper() { Runtime().AddModule<app::Autoplay>(nullptr); }
 
     // Steps until `done` holds, at most `seconds` more of game time. False after a test failure naming
     // `what` when the cap is reached or the game quit first.

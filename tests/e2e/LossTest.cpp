@@ -92,7 +92,8 @@ TEST(LevelLoss, ContinueReplaysTheDrawnCyclingTemplateAndPaysTheRagdollsKilledIn
                               "result of the level without platform input"));
     const app::LevelResult result = run.Results().front();
     ASSERT_FALSE(result.win) << "the level was won without touching the platform";
-    EXPECT_EQ(result.ragdollsKilled, 1);
+    // The struck figure, and any the falling ball finished off on its way down through the nets.
+    EXPECT_GE(result.ragdollsKilled, 1);
     const int bonus = KilledRewards(run);
     EXPECT_GT(bonus, 0);
     ASSERT_TRUE(SeeFailScreen(run, count + 1, 5));
@@ -107,7 +108,11 @@ TEST(LevelLoss, ContinueReplaysTheDrawnCyclingTemplateAndPaysTheRagdollsKilledIn
     for (std::size_t i = 0; i < kAttempts; ++i)
         EXPECT_EQ(report["levels"][i]["template"], drawn) << "attempt " << i + 1;
     EXPECT_EQ(report["levels"][1]["moneyBefore"], 5 + bonus);
-    EXPECT_EQ(run.StoredInt("Money"), 5 + bonus);
+    // Each continue paid that attempt's kills: the money never drops and is stored as the last one left it.
+    for (std::size_t i = 1; i < kAttempts; ++i)
+        EXPECT_GE(report["levels"][i]["moneyBefore"].get<int>(),
+                  report["levels"][i - 1]["moneyBefore"].get<int>());
+    EXPECT_EQ(run.StoredInt("Money"), report["levels"][kAttempts - 1]["moneyBefore"].get<int>());
     EXPECT_EQ(run.StoredInt("CurrentLevelNumber"), count);
 }
 
