@@ -8,6 +8,7 @@
 #include "core/TypeName.h"
 #include "engine/content/SceneLoading.h"
 #include "engine/core/Runtime.h"
+#include "engine/ui/Canvas.h"
 #include "gameplay/MDamagePopupInfo.h"
 #include "graphics/CShadersWarmUpHelper.h"
 #include "gui/CGUI.h"
@@ -131,7 +132,14 @@ void LoadingScreen::FitBackground() {
         OrvelLog::LogWarning("[LoadingScreen] the background has no height; it keeps its size", this);
         return;
     }
-    const float screenHeight = static_cast<float>(GetRuntime().Screen().height);
+    // The screen's height in the canvas's units: pixels under a constant-pixel canvas, reference units
+    // under a scaling one (the loading screen is authored at 1080 x 1920 and scales with the screen).
+    float screenHeight = static_cast<float>(GetRuntime().Screen().height);
+    if (auto* canvas = background->GetObject().GetComponentInParent<engine::ui::Canvas>(true)) {
+        const float scale = canvas->ScaleFactor();
+        if (scale > 0)
+            screenHeight /= scale;
+    }
     background->SetSizeDelta({screenHeight / picture.y * picture.x, picture.y});
 }
 
