@@ -1,5 +1,7 @@
 #include "gui/tabs/DialogTab.h"
 
+#include "gui/effects/GuiEffect.h"
+
 namespace Orvel::Gui::Controllers {
 
 void DialogTab::SetSelected(bool value) {
@@ -19,9 +21,12 @@ void DialogTab::SetEnabled(bool value) {
         button->SetInteractable(value);
 }
 
-void DialogTab::ApplyDisabledLook(bool) {
-    // The desaturation effect (GuiEffect::Desaturate / Reset with this tab as owner) is not part of the
-    // framework yet; until it is, a disabled tab differs only by its non-interactable button's tint.
+void DialogTab::ApplyDisabledLook(bool disabled) {
+    // Without the scene's GuiEffect (a bare test scene) there is no desaturation material: the tab then
+    // differs only by its non-interactable button's tint.
+    if (!Orvel::Utils::GuiEffect::GuiEffect::Instance(GetRuntime()))
+        return;
+    Orvel::Utils::GuiEffect::GuiEffect::DesaturateEnable(disabled, GetObject(), this, true);
 }
 
 void DialogTab::DescribeFields(engine::FieldTable<DialogTab>& f) {

@@ -1,5 +1,7 @@
 // The tab row of a dialog: selection, the actions bound to tabs, disabled tabs and binding errors.
 #include "engine/content/Assets.h"
+#include "engine/render/Material.h"
+#include "gui/effects/GuiEffect.h"
 #include "gui/tabs/DialogTabsManager.h"
 #include "tests/app/AppTempFolder.h"
 #include "tests/gui/GuiFixture.h"
@@ -109,6 +111,20 @@ TEST_F(DialogTabsTest, ADisabledTabIsDeselectedAndStaysUntappable) {
     manager.OnTabSelected(nullptr);  // no tab of the row: only the buttons are refreshed
     EXPECT_EQ(manager.SelectedIndex(), 0);
     EXPECT_EQ(pages->shown, (std::vector<std::string>{"second", "first"}));
+}
+
+TEST_F(DialogTabsTest, ADisabledTabIsDesaturatedUntilEnabledAgain) {
+    auto& effects = rt.CreateObject("GuiEffect").AddComponent<Orvel::Utils::GuiEffect::GuiEffect>();
+    effects.desaturateMaterial = {"materials/ui_desaturate.json",
+                                  std::make_shared<render::Material>("ui_desaturate", "UI/Desaturate")};
+    auto& manager = BuildRow({"First", "Second"});
+    manager.Init(0);
+    auto* image = tabs[1]->GetObject().GetComponent<ui::Image>();
+    const auto* normal = image->Material();
+    tabs[1]->SetEnabled(false);
+    EXPECT_EQ(image->Material(), effects.desaturateMaterial.Get());
+    tabs[1]->SetEnabled(true);
+    EXPECT_EQ(image->Material(), normal);
 }
 
 TEST_F(DialogTabsTest, InitOutsideTheRowIsAnError) {
