@@ -15,6 +15,7 @@
 #include "engine/physics/PhysicsContentTypes.h"
 #include "engine/services/DeviceServices.h"
 #include "engine/services/ProfileFolder.h"
+#include "engine/services/QualityLevels.h"
 #include "engine/store/SettingsStore.h"
 #include "managers/SettingsStoreHolder.h"
 
@@ -53,6 +54,7 @@ void InstallGame(engine::Runtime& runtime, const Options& options, const GamePat
     if (options.mode == Mode::Headless)
         engine::DeviceServices::Of(runtime).SetUrlOpenerMode(engine::UrlOpener::Mode::Record);
     engine::ApplyAuthoredPhysicsLayers(runtime);
+    engine::ApplyAuthoredQualityLevels(runtime);
     // The logging facade's start-up (it silences the engine's own log output, as shipped).
     Orvel::Utils::RegisterOrvelLog(runtime);
     auto& scenes = engine::SceneLoading::Of(runtime);

@@ -1,6 +1,6 @@
 #pragma once
 // The engine's quality level names, authored as content/records/QualityLevels.json; start-up hands them to
-// DeviceServices::Quality().SetLevelNames().
+// DeviceServices::Quality().SetLevelNames() through ApplyAuthoredQualityLevels.
 #include <string>
 #include <vector>
 
@@ -12,5 +12,12 @@ struct QualityLevels {
     std::vector<std::string> names;
     static void DescribeFields(FieldTable<QualityLevels>& f) { f.Field("names", &QualityLevels::names); }
 };
+
+class Runtime;
+
+// Loads records/QualityLevels.json from the content root, if it has one, and makes its names the engine's
+// quality levels. A malformed record is reported on the diagnostics channel and the names stay as they were
+// (the quality manager then logs that it cannot select its level).
+void ApplyAuthoredQualityLevels(Runtime& runtime);
 
 }  // namespace engine

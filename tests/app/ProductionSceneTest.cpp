@@ -7,6 +7,7 @@
 
 #include "app/HeadlessSession.h"
 #include "engine/backends/headless/HeadlessRuntime.h"
+#include "engine/services/DeviceServices.h"
 #include "engine/ui/Text.h"
 #include "screens/LobbyScreen.h"
 #include "tests/app/AppTempFolder.h"
@@ -63,6 +64,11 @@ TEST(ProductionScene, AFreshProfileReachesTheLobbyAtLevelOneWithNoMoney) {
     EXPECT_EQ(data["CurrentLevelNumber"], 0);
     // The loading screen and its scene are gone once the lobby shows.
     EXPECT_EQ(session.Runtime().FindObject("LoadingCanvas"), nullptr);
+    // The quality manager selected the engine level named after its choice (the authored level names).
+    const auto& quality = engine::DeviceServices::Of(session.Runtime()).Quality();
+    ASSERT_FALSE(quality.LevelNames().empty());
+    EXPECT_EQ(quality.LevelNames()[static_cast<std::size_t>(quality.Level())],
+              dump["contracts"]["Modules.All"]["CQM"]["Quality"].get<std::string>());
 }
 
 TEST(ProductionScene, ThePlayButtonStartsTheFirstLevel) {
