@@ -6,6 +6,17 @@
 
 namespace engine {
 
+void ComponentDeleter::operator()(Component* component) const {
+    ComponentPool* pool = component->_pool;
+    if (!pool) {
+        delete component;
+        return;
+    }
+    void* storage = dynamic_cast<void*>(component);  // the whole object, wherever Component sits in it
+    component->~Component();
+    pool->Free(storage);
+}
+
 Component::Component() = default;
 
 Component::~Component() {

@@ -12,11 +12,20 @@
 // Whether a class has per-frame handlers is detected at compile time from its ENGINE_TYPE declaration: only
 // components whose class (or a base below Component) declares Update/FixedUpdate/LateUpdate are put in the
 // per-frame lists, so a component without them costs nothing per frame.
+//
+// Components are made only by their scene object (AddComponent) or the runtime (an object's first transform),
+// in the runtime's pool for their exact type (engine/core/ComponentPool.h), and owned through ComponentPtr.
+// Knowing the exact type at creation also gives each component its FrameCalls: direct calls to its class's
+// per-frame handlers, which the per-frame lists store next to the component pointer.
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
+#include "engine/core/ComponentPool.h"
 #include "engine/core/EngineObject.h"
 #include "engine/core/Routine.h"
 #include "reactive/Lifetime.h"
@@ -26,6 +35,23 @@ namespace engine {
 class SceneObject;
 class Transform;
 class Runtime;
+class Component;
+
+// How the per-frame lists call the handlers of one exact component type: the phase bits (PhaseBits) of the
+// handlers its class declares and a call for each. One immutable table per type, like its vtable.
+struct FrameCalls {
+    using Call = void (*)(Component*);
+    std::uint32_t phases = 0;
+    Call update = nullptr;
+    Call fixedUpdate = nullptr;
+    Call lateUpdate = nullptr;
+};
+
+// Destroys a component and returns its storage to the pool it came from.
+struct ComponentDeleter {
+    void operator()(Component* component) const;
+};
+using ComponentPtr = std::unique_ptr<Component, ComponentDeleter>;
 
 class Component : public EngineObject {
     ENGINE_TYPE(Component, EngineObject)
@@ -81,13 +107,19 @@ protected:
 private:
     friend class SceneObject;
     friend class Runtime;
+    friend struct ComponentDeleter;
     friend void detail::FinishRoutine(Routine::CoroutineHandle);
     void ForgetRoutine(Routine::CoroutineHandle h);
 
+    // A T in its pool, with T's frame calls.
+    template <class T, class... Args>
+    static std::pair<ComponentPtr, T*> Create(ComponentPools& pools, Args&&... args);
+
     SceneObject* _object = nullptr;
     Runtime* _runtime = nullptr;
+    ComponentPool* _pool = nullptr;  // null: plain heap storage
+    const FrameCalls* _frameCalls = &kNoFrameCalls;
     std::uint64_t _sequence = 0;
-    std::uint32_t _phases = 0;
     bool _enabled = true;
     bool _awoken = false;        // creation step ran
     bool _enabledState = false;  // enable step ran and no disable step since
@@ -99,6 +131,8 @@ private:
     std::uint8_t _listed = 0;  // PhaseBits of the per-frame lists it is in
     std::vector<Routine::CoroutineHandle> _routines;
     rx::Lifetime _lifetime;
+
+    static constexpr FrameCalls kNoFrameCalls{};
 };
 
 namespace detail {
@@ -124,6 +158,48 @@ constexpr std::uint32_t EnginePhasesOf(const T*) {
     return (detail::DeclaresUpdate<T>() ? kPhaseUpdate : 0u) |
            (detail::DeclaresFixedUpdate<T>() ? kPhaseFixedUpdate : 0u) |
            (detail::DeclaresLateUpdate<T>() ? kPhaseLateUpdate : 0u);
+}
+
+namespace detail {
+// The calls are made only on objects whose exact type is T, so naming T's handler calls what the virtual
+// call would, without reading the object's vtable. A handler T redeclared as private (or a virtual base)
+// leaves only the virtual call.
+#define ENGINE_DETAIL_FRAME_CALL(Handler)                                            \
+    template <class T>                                                               \
+    void Call##Handler(Component* c) {                                               \
+        if constexpr (requires(Component * p) { static_cast<T*>(p)->T::Handler(); }) \
+            static_cast<T*>(c)->T::Handler();                                        \
+        else                                                                         \
+            c->Handler();                                                            \
+    }
+ENGINE_DETAIL_FRAME_CALL(Update)
+ENGINE_DETAIL_FRAME_CALL(FixedUpdate)
+ENGINE_DETAIL_FRAME_CALL(LateUpdate)
+#undef ENGINE_DETAIL_FRAME_CALL
+
+template <class T>
+inline constexpr FrameCalls kFrameCallsOf{EnginePhasesOf(static_cast<const T*>(nullptr)),
+                                          DeclaresUpdate<T>() ? &CallUpdate<T> : nullptr,
+                                          DeclaresFixedUpdate<T>() ? &CallFixedUpdate<T> : nullptr,
+                                          DeclaresLateUpdate<T>() ? &CallLateUpdate<T> : nullptr};
+}  // namespace detail
+
+template <class T, class... Args>
+std::pair<ComponentPtr, T*> Component::Create(ComponentPools& pools, Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>, "a component type must derive from engine::Component");
+    ComponentPool& pool = pools.For<T>();
+    void* slot = pool.Allocate();
+    T* object;
+    try {
+        object = ::new (slot) T(std::forward<Args>(args)...);
+    } catch (...) {
+        pool.Free(slot);
+        throw;
+    }
+    Component& c = *object;
+    c._pool = &pool;
+    c._frameCalls = &detail::kFrameCallsOf<T>;
+    return {ComponentPtr(&c), object};
 }
 
 }  // namespace engine

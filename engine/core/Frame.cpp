@@ -30,6 +30,9 @@ void Runtime::Frame() {
     if (_shutDown)
         return;
     Start();
+    const auto reportHandlerException = [this](Component* c) {
+        ReportException(std::current_exception(), c);
+    };
 
     // 1. time, posted main-thread work
     _clock.BeginFrame(_driver->NextRealDelta());
@@ -53,7 +56,7 @@ void Runtime::Frame() {
         _clock.EnterFixedStep();
         _scheduler.SetTimes(_clock.Times());
         RunPendingStarts();
-        _fixedUpdates.ForEach([this](Component& c) { Call(c, [&c] { c.FixedUpdate(); }); });
+        _fixedUpdates.Dispatch(reportHandlerException);
         RunSlot(*this, rx::Slot::FixedBeforeSimulation);
         ForEachModule([this](EngineModule& m) { m.OnFixedSimulate(*this, GameClock::kFixedStep); });
         ForEachModule([this](EngineModule& m) { m.OnFixedDispatch(*this); });
@@ -67,7 +70,7 @@ void Runtime::Frame() {
     RunPendingStarts();
 
     // 5. frame updates, every-frame streams and timers, routines
-    _updates.ForEach([this](Component& c) { Call(c, [&c] { c.Update(); }); });
+    _updates.Dispatch(reportHandlerException);
     RunSlot(*this, rx::Slot::Update);
     RunSlot(*this, rx::Slot::Routines);
 
@@ -76,7 +79,7 @@ void Runtime::Frame() {
     ForEachModule([this](EngineModule& m) { m.OnAnimate(*this); });
 
     // 7. late updates
-    _lateUpdates.ForEach([this](Component& c) { Call(c, [&c] { c.LateUpdate(); }); });
+    _lateUpdates.Dispatch(reportHandlerException);
 
     // 8. UI layout
     ForEachModule([this](EngineModule& m) { m.OnLayout(*this); });

@@ -93,13 +93,7 @@ void Runtime::SyncComponent(Component& c) {
                 _pendingStarts.Add(&c, c._sequence);
             }
         } else {
-            if (c._phases & kPhaseUpdate)
-                _updates.Add(&c, c._sequence);
-            if (c._phases & kPhaseFixedUpdate)
-                _fixedUpdates.Add(&c, c._sequence);
-            if (c._phases & kPhaseLateUpdate)
-                _lateUpdates.Add(&c, c._sequence);
-            c._listed = static_cast<std::uint8_t>(c._phases);
+            List(c);
         }
     } else if (!want && c._enabledState) {
         c._enabledState = false;
@@ -107,6 +101,17 @@ void Runtime::SyncComponent(Component& c) {
         c.StopAllRoutines();
         Call(c, [&c] { c.OnDisabled(); });
     }
+}
+
+void Runtime::List(Component& c) {
+    const FrameCalls& calls = *c._frameCalls;
+    if (calls.phases & kPhaseUpdate)
+        _updates.Add(&c, c._sequence, calls.update);
+    if (calls.phases & kPhaseFixedUpdate)
+        _fixedUpdates.Add(&c, c._sequence, calls.fixedUpdate);
+    if (calls.phases & kPhaseLateUpdate)
+        _lateUpdates.Add(&c, c._sequence, calls.lateUpdate);
+    c._listed = static_cast<std::uint8_t>(calls.phases);
 }
 
 void Runtime::Unlist(Component& c) {
@@ -133,13 +138,7 @@ void Runtime::RunPendingStarts() {
         Call(c, [&c] { c.Start(); });
         if (!c._enabledState || c._listed)
             return;  // disabled by its own start step: listed when enabled again
-        if (c._phases & kPhaseUpdate)
-            _updates.Add(&c, c._sequence);
-        if (c._phases & kPhaseFixedUpdate)
-            _fixedUpdates.Add(&c, c._sequence);
-        if (c._phases & kPhaseLateUpdate)
-            _lateUpdates.Add(&c, c._sequence);
-        c._listed = static_cast<std::uint8_t>(c._phases);
+        List(c);
     });
 }
 

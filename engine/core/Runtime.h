@@ -157,6 +157,7 @@ public:
 
     // Counts for tests and diagnostics.
     std::size_t UpdateListSize() const { return _updates.Size(); }
+    const ComponentPools& ComponentStorage() const { return _componentPools; }
 
 protected:
     // For backends that own their platform or driver but need the runtime to exist first.
@@ -176,6 +177,8 @@ private:
     // Runs the enable or disable step the component now needs, if any.
     void SyncComponent(Component& c);
     void Awaken(Component& c);
+    // Puts a started, enabled component in the per-frame lists of its class's handlers.
+    void List(Component& c);
     void Unlist(Component& c);
     void RunPendingStarts();
     void DestroyObjectNow(SceneObject& object);
@@ -201,6 +204,8 @@ private:
     };
 
     Runtime* _previousCurrent = nullptr;
+    // First member: the pools outlive every component the runtime destroys.
+    ComponentPools _componentPools;
     engine::Diagnostics _diagnostics;
     Logger _log;
     rx::Scheduler _scheduler;
@@ -316,7 +321,7 @@ template <class TTransform>
 std::unique_ptr<SceneObject> Runtime::CreateDormant(std::string name) {
     static_assert(std::is_base_of_v<Transform, TTransform>);
     std::unique_ptr<SceneObject> object(new SceneObject(*this, std::move(name)));
-    object->Attach(std::make_unique<TTransform>());
+    object->Attach(Component::Create<TTransform>(_componentPools).first);
     return object;
 }
 

@@ -234,12 +234,15 @@ SceneObject& SceneObject::AddChild(std::unique_ptr<SceneObject> child, bool keep
     return ref;
 }
 
-Component& SceneObject::Attach(std::unique_ptr<Component> component) {
+ComponentPools& SceneObject::ComponentStorage() const {
+    return _runtime->_componentPools;
+}
+
+Component& SceneObject::Attach(ComponentPtr component) {
     Component& c = *component;
     c._object = this;
     c._runtime = _runtime;
     c._sequence = _runtime->NextSequence();
-    c._phases = c.GetType().Phases();
     if (_components.empty()) {
         _transform = dynamic_cast<Transform*>(&c);
         if (!_transform)
@@ -255,8 +258,7 @@ Component& SceneObject::Attach(std::unique_ptr<Component> component) {
     return c;
 }
 
-Component& SceneObject::ReplaceTransform(std::unique_ptr<Transform> transform) {
-    Transform& t = *transform;
+Component& SceneObject::ReplaceTransform(ComponentPtr transform, Transform& t) {
     if (_transform) {
         t._localPosition = _transform->_localPosition;
         t._localRotation = _transform->_localRotation;
@@ -265,7 +267,6 @@ Component& SceneObject::ReplaceTransform(std::unique_ptr<Transform> transform) {
     t._object = this;
     t._runtime = _runtime;
     t._sequence = _runtime->NextSequence();
-    t._phases = t.GetType().Phases();
     if (_components.empty()) {
         _components.push_back(std::move(transform));
     } else {

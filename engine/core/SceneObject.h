@@ -76,7 +76,7 @@ public:
     // Adds a component; if the object is active in the hierarchy its creation and enable steps run at once.
     template <class T, class... Args>
     T& AddComponent(Args&&... args);
-    std::span<const std::unique_ptr<Component>> Components() const { return _components; }
+    std::span<const ComponentPtr> Components() const { return _components; }
 
     template <class T>
     T* GetComponent() const;
@@ -110,9 +110,10 @@ private:
     friend class Transform;
     SceneObject(Runtime& runtime, std::string name);
 
-    Component& Attach(std::unique_ptr<Component> component);
-    Component& ReplaceTransform(std::unique_ptr<Transform> transform);
+    Component& Attach(ComponentPtr component);
+    Component& ReplaceTransform(ComponentPtr component, Transform& transform);
     std::unique_ptr<SceneObject> Detach();
+    ComponentPools& ComponentStorage() const;
     void AttachChild(std::unique_ptr<SceneObject> child, std::size_t index);
 
     Runtime* _runtime;
@@ -125,7 +126,7 @@ private:
     SceneObject* _parent = nullptr;
     Scene* _scene = nullptr;  // set on roots only
     Transform* _transform = nullptr;
-    std::vector<std::unique_ptr<Component>> _components;
+    std::vector<ComponentPtr> _components;
     std::vector<std::unique_ptr<SceneObject>> _children;
 };
 
@@ -134,13 +135,12 @@ private:
 template <class T, class... Args>
 T& SceneObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "AddComponent<T>: T must derive from engine::Component");
-    auto component = std::make_unique<T>(std::forward<Args>(args)...);
-    T& ref = *component;
+    auto [component, ref] = Component::Create<T>(ComponentStorage(), std::forward<Args>(args)...);
     if constexpr (std::is_base_of_v<Transform, T>)
-        ReplaceTransform(std::move(component));
+        ReplaceTransform(std::move(component), *ref);
     else
         Attach(std::move(component));
-    return ref;
+    return *ref;
 }
 
 template <class T>
