@@ -91,9 +91,13 @@ TEST_F(ComponentFixture, FastBallDoesNotPassAThinWall) {
     EXPECT_FALSE(Lines("Ball:CollisionEnter:Wall").empty());
 }
 
-TEST_F(ComponentFixture, DeactivationTakesBodiesAndJointsOutAndBackIn) {
-    physics.World().SetGravity({});
-    SceneObject& root = rt.CreateObject("Ragdoll");
+// Hips with a leg hanging from them on a cone-twist knee, under `root`.
+struct TwoBoneFigure {
+    Rigidbody& hipsBody;
+    SceneObject& legObject;
+    ConeTwistJoint& knee;
+};
+TwoBoneFigure MakeTwoBoneFigure(Runtime& rt, SceneObject& root) {
     auto hips = rt.CreateDormant("Hips");
     hips->AddComponent<CapsuleCollider>();
     auto& hipsBody = hips->AddComponent<Rigidbody>();
@@ -106,6 +110,13 @@ TEST_F(ComponentFixture, DeactivationTakesBodiesAndJointsOutAndBackIn) {
     knee.anchor = {0, 1, 0};
     SceneObject& hipsObject = root.AddChild(std::move(hips));
     SceneObject& legObject = hipsObject.AddChild(std::move(leg));
+    return {hipsBody, legObject, knee};
+}
+
+TEST_F(ComponentFixture, DeactivationTakesBodiesAndJointsOutAndBackIn) {
+    physics.World().SetGravity({});
+    SceneObject& root = rt.CreateObject("Ragdoll");
+    auto [hipsBody, legObject, knee] = MakeTwoBoneFigure(rt, root);
     Frames(2);
     ASSERT_TRUE(knee.IsCreated());
 
@@ -127,17 +138,7 @@ TEST_F(ComponentFixture, DeactivationTakesBodiesAndJointsOutAndBackIn) {
 TEST_F(ComponentFixture, JointDeactivatedBeforeItWasMadeIsMadeOnReturn) {
     physics.World().SetGravity({});
     SceneObject& root = rt.CreateObject("Figure");
-    auto hips = rt.CreateDormant("Hips");
-    hips->AddComponent<CapsuleCollider>();
-    auto& hipsBody = hips->AddComponent<Rigidbody>();
-    auto leg = rt.CreateDormant("Leg");
-    leg->GetTransform().SetLocalPosition({0, -2, 0});
-    leg->AddComponent<CapsuleCollider>();
-    leg->AddComponent<Rigidbody>();
-    auto& knee = leg->AddComponent<ConeTwistJoint>();
-    knee.connectedBody = &hipsBody;
-    knee.anchor = {0, 1, 0};
-    root.AddChild(std::move(hips)).AddChild(std::move(leg));
+    auto [hipsBody, legObject, knee] = MakeTwoBoneFigure(rt, root);
     root.SetActive(false);
     Frames(2);
     EXPECT_FALSE(knee.IsCreated());
@@ -146,7 +147,7 @@ TEST_F(ComponentFixture, JointDeactivatedBeforeItWasMadeIsMadeOnReturn) {
     ASSERT_TRUE(knee.IsCreated());
     hipsBody.SetVelocity({0, 10, 0});
     Frames(10);
-    EXPECT_GT(knee.GetObject().GetComponent<Rigidbody>()->Velocity().y, 1.f);
+    EXPECT_GT(legObject.GetComponent<Rigidbody>()->Velocity().y, 1.f);
 }
 
 // Records the pose its object shows in FixedUpdate and Update.
