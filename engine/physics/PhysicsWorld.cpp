@@ -512,9 +512,12 @@ struct PhysicsWorld::Impl {
             const btVector3& onOther = selfIsBody0 ? p.m_positionWorldOnB : p.m_positionWorldOnA;
             contacts.push_back({FromBt(onOther), FromBt(n), p.getDistance()});
         }
-        std::stable_sort(
-            contacts.begin() + static_cast<std::ptrdiff_t>(start), contacts.end(),
-            [](const ContactPoint& x, const ContactPoint& y) { return x.separation < y.separation; });
+        // A manifold holds at most four points: an insertion sort keeps equal depths in Bullet's order
+        // without the buffer std::stable_sort would allocate on every contact of every step.
+        for (std::size_t i = start + 1; i < contacts.size(); ++i) {
+            for (std::size_t j = i; j > start && contacts[j].separation < contacts[j - 1].separation; --j)
+                std::swap(contacts[j], contacts[j - 1]);
+        }
     }
 
     void BuildEvents() {

@@ -42,8 +42,11 @@ void RenderFrame::SortedCameras(std::vector<const CameraPass*>& out) const {
     for (const CameraPass& c : Cameras()) {
         out.push_back(&c);
     }
-    std::stable_sort(out.begin(), out.end(),
-                     [](const CameraPass* a, const CameraPass* b) { return a->depth < b->depth; });
+    // The passes sit in one vector in creation order, so their addresses break ties: stable without the
+    // temporary buffer std::stable_sort allocates every frame.
+    std::sort(out.begin(), out.end(), [](const CameraPass* a, const CameraPass* b) {
+        return a->depth != b->depth ? a->depth < b->depth : a < b;
+    });
 }
 
 void RenderFrame::SortedCanvases(std::vector<const Canvas*>& out) const {
@@ -51,8 +54,9 @@ void RenderFrame::SortedCanvases(std::vector<const Canvas*>& out) const {
     for (const Canvas& c : Canvases()) {
         out.push_back(&c);
     }
-    std::stable_sort(out.begin(), out.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+        return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder : a < b;
+    });
 }
 
 void AppendText(std::vector<UiQuad>& quads, const TextLayoutResult& text, TextureHandle atlasTexture,

@@ -460,8 +460,10 @@ void GlRenderer::DrawParticles(const render::CameraPass& pass, const Mat4& viewP
         const float key = p.blend == render::ParticleBlend::Alpha ? -depth : 1e30f;
         particleOrder_.emplace_back(key, &p);
     }
-    std::stable_sort(particleOrder_.begin(), particleOrder_.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    // Particles sit in one vector, so their addresses break ties (a stable order, allocation-free).
+    std::sort(particleOrder_.begin(), particleOrder_.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : a.second < b.second;
+    });
     glUseProgram(particleProgram_);
     glUniformMatrix4fv(particleViewProjection_, 1, GL_FALSE, viewProjection.Data());
     glUniform4f(particleColor_, 1, 1, 1, 1);
