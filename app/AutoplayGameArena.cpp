@@ -35,6 +35,7 @@ constexpr float kFlightSeconds = 6;
 constexpr int kPlanDepth = 2;
 constexpr float kHitDistance = 3;
 constexpr float kLaterBouncePenalty = 4;
+constexpr std::int64_t kReplanFrames = 6;
 constexpr float kLookAheadSeconds = 4;
 
 // x folded into [-kWallX, kWallX] as a ball bouncing between the walls would be.
@@ -67,7 +68,7 @@ public:
     }
 
     std::optional<float> PlatformScreenX(engine::Runtime& runtime) override {
-        engine::render::Camera* camera = engine::render::Camera::Main(runtime);
+        engine::render::Camera* camera = MainCamera(runtime);
         engine::Transform* platform = Platform();
         if (!camera || !platform)
             return std::nullopt;
@@ -75,7 +76,7 @@ public:
     }
 
     std::optional<float> TargetScreenX(engine::Runtime& runtime) override {
-        engine::render::Camera* camera = engine::render::Camera::Main(runtime);
+        engine::render::Camera* camera = MainCamera(runtime);
         engine::Transform* platform = Platform();
         const auto game = App::Common().Resolve<CGame>();
         if (!camera || !platform || !game || !game->Level())
@@ -102,14 +103,19 @@ public:
         if (!soonest)
             return std::nullopt;
 
-        // Put the part whose bounce passes closest to an enemy under the landing point.
-        const float partOffset = BestPartOffset(runtime, *platform, landingX, platformPos.y, g);
+        // Put the part whose bounce passes closest to an enemy under the landing point. The choice is
+        // re-planned a few times a second, as a person would settle on it, not every frame.
+        if (runtime.Time().FrameCount() >= _replanFrame) {
+            _partOffset = BestPartOffset(runtime, *platform, landingX, platformPos.y, g);
+            _replanFrame = runtime.Time().FrameCount() + kReplanFrames;
+        }
+        const float partOffset = _partOffset;
         const float x = std::clamp(landingX - partOffset, -kWallX, kWallX);
         return camera->WorldToScreenPoint({x, platformPos.y, platformPos.z}).x;
     }
 
     float DragGain(engine::Runtime& runtime) override {
-        engine::render::Camera* camera = engine::render::Camera::Main(runtime);
+        engine::render::Camera* camera = MainCamera(runtime);
         engine::Transform* platform = Platform();
         SPlatformMove* move = Move();
         if (!camera || !platform || !move)
@@ -130,11 +136,25 @@ public:
     }
 
 private:
-    SPlatformMove* Move() const {
-        engine::SceneObject* systems = App::Systems();
-        return systems ? systems->GetComponentInChildren<SPlatformMove>(true) : nullptr;
+    // Looked up once and kept while they live: searching the scene every frame would cost more than the
+    // game's own frame.
+    SPlatformMove* Move() {
+        if (!_move.Get()) {
+            engine::SceneObject* systems = App::Systems();
+            _move = engine::Handle<SPlatformMove>(
+                systems ? systems->GetComponentInChildren<SPlatformMove>(true) : nullptr);
+        }
+        return _move.Get();
     }
-    engine::Transform* Platform() const {
+    engine::render::Camera* MainCamera(engine::Runtime& runtime) {
+        engine::render::Camera* camera = _camera.Get();
+        if (!camera || !camera->IsMain() || !camera->IsActiveAndEnabled()) {
+            camera = engine::render::Camera::Main(runtime);
+            _camera = engine::Handle<engine::render::Camera>(camera);
+        }
+        return camera;
+    }
+    engine::Transform* Platform() {
         SPlatformMove* move = Move();
         return move ? move->platform.Get() : nullptr;
     }
@@ -195,21 +215,30 @@ private:
     }
 
     Flight Fly(const Part& part, float x, float y, float g) const {
-        Flight f{std::numeric_limits<float>::max(), x};
+        float closestSquared = std::numeric_limits<float>::max();
+        Flight f{0, x};
         for (float t = kFlightStep; t < kFlightSeconds; t += kFlightStep) {
             const float px = FoldBetweenWalls(x + part.vx * t);
             const float py = y + part.vy * t + 0.5f * g * t * t;
-            for (const engine::Vec3& e : _enemies)
-                f.closest = std::min(f.closest, std::hypot(px - e.x, py - e.y));
+            for (const engine::Vec3& e : _enemies) {
+                const float dx = px - e.x;
+                const float dy = py - e.y;
+                closestSquared = std::min(closestSquared, dx * dx + dy * dy);
+            }
             f.landingX = px;
             if (py < y)
                 break;
         }
+        f.closest = std::sqrt(closestSquared);
         return f;
     }
 
     std::array<Part, 3> _parts{};
     std::vector<engine::Vec3> _enemies;
+    engine::Handle<SPlatformMove> _move;
+    engine::Handle<engine::render::Camera> _camera;
+    float _partOffset = 0;
+    std::int64_t _replanFrame = 0;
 };
 
 }  // namespace

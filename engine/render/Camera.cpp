@@ -1,9 +1,22 @@
 #include "engine/render/Camera.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/core/Runtime.h"
 #include "engine/render/RenderModule.h"
 
 namespace engine::render {
+
+namespace {
+
+// The enabled cameras of a runtime that has no render module (the headless game, tools), so that Main
+// does not search the whole scene on every call (the platform control asks on every drag event).
+struct EnabledCameras {
+    std::vector<Camera*> cameras;
+};
+
+}  // namespace
 
 Camera* Camera::Main(Runtime& runtime) {
     if (RenderModule* module = RenderModule::Of(runtime)) {
@@ -14,7 +27,20 @@ Camera* Camera::Main(Runtime& runtime) {
         }
         return nullptr;
     }
-    // Without a render module nothing registered: search the scene (rare; tools without rendering).
+    // Without a render module: the one enabled main camera, when there is exactly one; with several, the
+    // first in scene order, as the render module would have it.
+    if (const EnabledCameras* enabled = runtime.FindHolder<EnabledCameras>()) {
+        Camera* only = nullptr;
+        int mains = 0;
+        for (Camera* c : enabled->cameras) {
+            if (c->main_) {
+                only = c;
+                ++mains;
+            }
+        }
+        if (mains <= 1)
+            return only;
+    }
     for (Camera* c : runtime.FindObjectsOfType<Camera>()) {
         if (c->main_ && c->IsActiveAndEnabled()) {
             return c;
@@ -26,12 +52,18 @@ Camera* Camera::Main(Runtime& runtime) {
 void Camera::OnEnabled() {
     if (RenderModule* module = RenderModule::Of(GetRuntime())) {
         module->Register(*this);
+    } else if (EnabledCameras* enabled = GetRuntime().Holder<EnabledCameras>()) {
+        enabled->cameras.push_back(this);
     }
 }
 
 void Camera::OnDisabled() {
     if (RenderModule* module = RenderModule::Of(GetRuntime())) {
         module->Unregister(*this);
+    }
+    if (EnabledCameras* enabled = GetRuntime().FindHolder<EnabledCameras>()) {
+        auto& list = enabled->cameras;
+        list.erase(std::remove(list.begin(), list.end(), this), list.end());
     }
 }
 

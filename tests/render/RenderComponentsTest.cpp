@@ -136,6 +136,23 @@ TEST_F(Scene3D, CameraMapsBetweenWorldAndScreen) {
     EXPECT_EQ(Camera::Main(rt), nullptr);
 }
 
+// Without a render module (the headless game) the main camera is found without searching the scene, and
+// among several main cameras the first in scene order wins.
+TEST_F(Scene3D, MainCameraFollowsEnablingAndTheMainFlag) {
+    Camera& first = AddCamera();
+    Camera& second = AddCamera();
+    EXPECT_EQ(Camera::Main(rt), &first);
+    first.SetMain(false);
+    EXPECT_EQ(Camera::Main(rt), &second);
+    first.SetMain(true);
+    second.GetObject().SetActive(false);
+    EXPECT_EQ(Camera::Main(rt), &first);
+    rt.DestroyImmediate(first.GetObject());
+    EXPECT_EQ(Camera::Main(rt), nullptr);
+    second.GetObject().SetActive(true);
+    EXPECT_EQ(Camera::Main(rt), &second);
+}
+
 TEST_F(Scene3D, CameraRendersIntoATextureWithDepthAndCopiesCompletely) {
     Camera& photo = AddCamera();
     const TextureHandle target = module.CreateRenderTexture(256, 128);
