@@ -5,7 +5,9 @@
 //
 //   build/bench/level_sim [--benchmark_filter=...]
 // Counters per level: game_s_per_wall_s, physics_share, game_s (until the result), result (1 win, 0 fail,
-// -1 none within the cap). The summary line "median" gives the median game_s_per_wall_s over the levels.
+// -1 none within the cap); play_game_s_per_wall_s and play_physics_share are the same two figures counted
+// from the moment play starts (without the start-up, the loading screen and the lobby). The summary line
+// "median" gives the median game_s_per_wall_s over the levels.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -13,6 +15,7 @@
 #include <chrono>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 #include "app/HeadlessSession.h"
@@ -60,7 +63,7 @@ std::filesystem::path ContentRoot() {
 
 void BM_Level(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
-    double rate = 0, share = 0, gameSeconds = 0, result = -1;
+    double rate = 0, share = 0, gameSeconds = 0, result = -1, playRate = 0, playShare = 0;
     for (auto _ : state) {
         const auto profile = std::filesystem::temp_directory_path() /
                              ("wc-level-sim-" + std::to_string(::getpid()) + "-" + std::to_string(level));
@@ -90,9 +93,25 @@ void BM_Level(benchmark::State& state) {
         }
         session.Runtime().AddModule<CloseProbe>(physics);
         const auto start = Clock::now();
-        while (!session.Done())
+        // The same figures from the moment play starts (the level's own frames, without start-up and lobby).
+        std::optional<Clock::time_point> playStart;
+        double physicsAtPlay = 0, gameAtPlay = 0;
+        while (!session.Done()) {
             session.Step();
-        const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+            if (!playStart && session.Recorder().LevelOpen()) {
+                playStart = Clock::now();
+                physicsAtPlay = physics.seconds;
+                gameAtPlay = session.Runtime().Time().GameTime();
+            }
+        }
+        const auto end = Clock::now();
+        const double wall = std::chrono::duration<double>(end - start).count();
+        if (playStart) {
+            const double playWall = std::chrono::duration<double>(end - *playStart).count();
+            const double playGame = session.Runtime().Time().GameTime() - gameAtPlay;
+            playRate = playWall > 0 ? playGame / playWall : 0;
+            playShare = playWall > 0 ? (physics.seconds - physicsAtPlay) / playWall : 0;
+        }
         gameSeconds = session.Runtime().Time().GameTime();
         rate = wall > 0 ? gameSeconds / wall : 0;
         share = wall > 0 ? physics.seconds / wall : 0;
@@ -105,6 +124,8 @@ void BM_Level(benchmark::State& state) {
     state.counters["physics_share"] = share;
     state.counters["game_s"] = gameSeconds;
     state.counters["result"] = result;
+    state.counters["play_game_s_per_wall_s"] = playRate;
+    state.counters["play_physics_share"] = playShare;
     g_rates.push_back(rate);
 }
 BENCHMARK(BM_Level)->DenseRange(1, 10)->Iterations(1)->Unit(benchmark::kMillisecond);
