@@ -40,6 +40,7 @@ void ReportGameHooks::BeginLevel(engine::Runtime& runtime) {
     if (!game || !data)
         return;
     _killed.clear();
+    _levelStart = static_cast<float>(runtime.Time().GameTime());
     _recorder.BeginLevel(data->CurrentLevelNumber.Value() + 1, game->LvlNum.Value(), data->Money.Value(),
                          runtime.Time().GameTime());
 }
@@ -63,8 +64,11 @@ void ReportGameHooks::EndLevel(engine::Runtime& runtime, bool win) {
 void ReportGameHooks::CountKills(engine::Runtime& runtime) {
     if (!_recorder.LevelOpen())
         return;
+    // Figures parked dead from an earlier level keep their zero health: only a health lost to a hit taken
+    // since this level started counts.
+    const double since = _levelStart;
     for (HumanRagdoll* ragdoll : runtime.FindObjectsOfType<HumanRagdoll>(true)) {
-        if (ragdoll->health > 0)
+        if (ragdoll->health > 0 || ragdoll->LastVibroTime() < since)
             continue;
         engine::Handle<HumanRagdoll> handle(ragdoll);
         if (std::find(_killed.begin(), _killed.end(), handle) == _killed.end())

@@ -5,7 +5,7 @@
 //
 // A level's figures: damage is CGame::CurrentReward at the result; balls lost are the level's balls whose
 // fall was counted, plus the last one on a loss (the ball leaves `victims` as it fails the level);
-// ragdolls killed are the distinct ragdolls seen at zero health after a hit during play.
+// ragdolls killed are the distinct ragdolls seen at zero health after a hit they took during this play.
 #include <vector>
 
 #include "engine/core/EngineModule.h"
@@ -36,6 +36,7 @@ private:
     ReportRecorder& _recorder;
     rx::SubscriptionBag _subscriptions;
     std::vector<engine::Handle<Orvel::Wobblecrash::Components::HumanRagdoll>> _killed;
+    double _levelStart = 0;  // game time of play start, as the ragdolls' hit clock (a float) reads it
 };
 
 // Settles the last result's "money after" with the player's money now (when CData is published).
