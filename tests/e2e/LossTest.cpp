@@ -116,6 +116,29 @@ TEST(LevelLoss, ContinueReplaysTheDrawnCyclingTemplateAndPaysTheRagdollsKilledIn
     EXPECT_EQ(run.StoredInt("CurrentLevelNumber"), count);
 }
 
+// The report counts the figures killed in the level it reports: figures of a bigger level before wait dead
+// in the pool (the smaller level does not reuse them all) and must not count again.
+TEST(LevelLoss, EachResultCountsOnlyItsOwnKills) {
+    AuthoredContent content;
+    const int bigger = 3, smaller = 4;  // levels 4 and 5
+    ASSERT_GT(content.EnemyCount(bigger), content.EnemyCount(smaller));
+    apptest::TempFolder folder;
+    GameRun run(folder);
+    run.SeedStore({{"CurrentLevelNumber", bigger}});
+    ASSERT_TRUE(run.Start());
+    run.AddScreenTapper();
+    ASSERT_TRUE(run.StepUntil([&] { return run.Session().Recorder().LevelOpen(); }, kStartUpSeconds, "play"));
+    run.StepSeconds(0.5);  // the level spawns its units
+    const int struck = run.StrikeDown(100, false);
+    ASSERT_TRUE(run.StepUntil([&] { return run.Results().size() == 2; }, 2 * kLevelSeconds + 10,
+                              "the win and the next level's loss"));
+    ASSERT_TRUE(run.Results()[0].win);
+    EXPECT_EQ(run.Results()[0].ragdollsKilled, struck);
+    ASSERT_EQ(run.Results()[1].templateIndex, smaller);
+    ASSERT_FALSE(run.Results()[1].win) << "the next level was won without touching the platform";
+    EXPECT_EQ(run.Results()[1].ragdollsKilled, 0);
+}
+
 TEST(SeededRuns, TheSameInputGivesTheSameReportAndStateApartFromWallClockFigures) {
     apptest::TempFolder folder;
     // Play starts from the lobby's button; a drag then parks the platform at the left wall, so the ball
