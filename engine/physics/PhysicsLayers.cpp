@@ -52,7 +52,9 @@ void ApplyPhysicsLayers(Runtime& runtime, const nlohmann::json& doc, std::string
         if (key != "layers" && key != "ignoreCollisions")
             Fail(source, "unknown field \"" + key + "\"");
     }
-    LayerTable& names = runtime.Layers();
+    // Names and pairs are checked on a copy of the table; the runtime's table and the world change only
+    // once the whole file is known to be good, so a bad file leaves both as they were.
+    LayerTable names = runtime.Layers();
     if (doc.contains("layers")) {
         const nlohmann::json& layers = doc["layers"];
         if (!layers.is_object())
@@ -69,7 +71,6 @@ void ApplyPhysicsLayers(Runtime& runtime, const nlohmann::json& doc, std::string
             names.SetName(index, value.get<std::string>());
         }
     }
-    // Validate every pair before touching the world so a bad file leaves the table as it was.
     std::vector<std::pair<int, int>> ignored;
     if (doc.contains("ignoreCollisions")) {
         const nlohmann::json& pairs = doc["ignoreCollisions"];
@@ -83,6 +84,7 @@ void ApplyPhysicsLayers(Runtime& runtime, const nlohmann::json& doc, std::string
                                  LayerOf(pairs[i][1], names, source, field));
         }
     }
+    runtime.Layers() = names;
     PhysicsWorld& world = PhysicsModule::Of(runtime).World();
     for (int a = 0; a < LayerTable::kCount; ++a) {
         for (int b = a; b < LayerTable::kCount; ++b) {

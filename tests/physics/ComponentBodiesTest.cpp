@@ -252,6 +252,9 @@ TEST_F(ComponentFixture, LayerFileNamesLayersAndSetsTheCollisionTable) {
         {{{"layers", {{"8", 3}}}}, "layers.\"8\""},
         {nlohmann::json::parse(R"({"ignoreCollisions": [["Platform", "Nowhere"]]})"), "Nowhere"},
         {nlohmann::json::parse(R"({"ignoreCollisions": [["Platform"]]})"), "ignoreCollisions[0]"},
+        // Good names, then a bad pair: the names must not be applied either.
+        {nlohmann::json::parse(R"({"layers": {"9": "Enemy"}, "ignoreCollisions": [["Enemy", "Nowhere"]]})"),
+         "Nowhere"},
         {{{"layer", {}}}, "\"layer\""},
     };
     for (const Bad& b : bad) {
@@ -264,6 +267,7 @@ TEST_F(ComponentFixture, LayerFileNamesLayersAndSetsTheCollisionTable) {
         }
     }
     EXPECT_FALSE(physics.World().LayersCollide(8, 12));  // a bad file changed nothing
+    EXPECT_EQ(rt.Layers().Find("Enemy"), -1);
 }
 
 // --- determinism ------------------------------------------------------------------------------------------
