@@ -15,9 +15,10 @@
 #include "screens/DebugConsole.h"
 #include "screens/FrameRateDisplay.h"
 #include "screens/GameScreen.h"
-#include "tests/app/AppTempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace apptest {
+using testsupport::TempFolder;
 namespace {
 
 using engine::Key;

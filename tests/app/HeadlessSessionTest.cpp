@@ -7,9 +7,10 @@
 
 #include "app/HeadlessSession.h"
 #include "app/ReportRecorder.h"
-#include "tests/app/AppTempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace apptest {
+using testsupport::TempFolder;
 namespace {
 
 using Json = nlohmann::ordered_json;

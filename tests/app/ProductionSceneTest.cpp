@@ -10,9 +10,10 @@
 #include "engine/services/DeviceServices.h"
 #include "engine/ui/Text.h"
 #include "screens/LobbyScreen.h"
-#include "tests/app/AppTempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace apptest {
+using testsupport::TempFolder;
 namespace {
 
 using Json = nlohmann::ordered_json;

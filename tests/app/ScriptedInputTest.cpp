@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "app/ScriptedInput.h"
-#include "tests/app/AppTempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -84,7 +84,7 @@ TEST(ScriptedInput, BadLinesNameFileLineAndField) {
 }
 
 TEST(ScriptedInput, MissingFileIsNamed) {
-    apptest::TempFolder folder;
+    testsupport::TempFolder folder;
     const auto file = folder.Path() / "none.jsonl";
     try {
         ReadScriptedInput(file);

@@ -14,7 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "managers/SettingsStoreHolder.h"
 #include "tests/core/World.h"
-#include "tests/engine_services/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -97,7 +97,7 @@ TEST(VersionUtils, ParseAndCompareComponentByComponent) {
 }
 
 TEST(AppUtils, GdprConsentIsTheStoredIntegerOne) {
-    testing_support::TempFolder folder;
+    testsupport::TempFolder folder;
     coretest::World w;
     engine::SettingsStore& store =
         w.rt.Holder<Orvel::HyperCasualTemplate::Managers::SettingsStoreHolder>()->Open(folder.Path());

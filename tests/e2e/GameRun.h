@@ -29,8 +29,8 @@
 #include "managers/MData.h"
 #include "managers/MGame.h"
 #include "screens/LobbyScreen.h"
-#include "tests/app/AppTempFolder.h"
 #include "tests/e2e/AuthoredContent.h"
+#include "tests/support/TempFolder.h"
 
 namespace e2etest {
 
@@ -53,7 +53,7 @@ struct AnalyticsLine {
 
 class GameRun {
 public:
-    explicit GameRun(const apptest::TempFolder& folder, const std::string& profile = "profile") {
+    explicit GameRun(const testsupport::TempFolder& folder, const std::string& profile = "profile") {
         options.mode = app::Mode::Headless;
         options.profileDir = (folder.Path() / profile).string();
         options.contentDir = AuthoredContent::Root().string();

@@ -14,7 +14,7 @@ namespace {
 using Orvel::Wobblecrash::Components::HumanRagdoll;
 
 TEST(FreshProfile, ShowsTheLobbyOfLevelOneWithNoMoney) {
-    apptest::TempFolder folder;
+    testsupport::TempFolder folder;
     GameRun run(folder);
     ASSERT_TRUE(run.Start());
     ASSERT_TRUE(run.StepUntil([&] { return run.ReadyLobby() != nullptr; }, kStartUpSeconds, "lobby"));
@@ -117,7 +117,7 @@ int WinLevelOne(GameRun& run) {
 }
 
 TEST(LevelOne, TheAutoplayPlayerWinsItAndTheWinIsPaidStoredAndReported) {
-    apptest::TempFolder folder;
+    testsupport::TempFolder folder;
     GameRun run(folder);
     run.options.autoplay = true;
     ASSERT_TRUE(run.Start());
@@ -135,7 +135,7 @@ TEST(LevelOne, TheAutoplayPlayerWinsItAndTheWinIsPaidStoredAndReported) {
 }
 
 TEST(LevelOne, ASecondRunOnTheSameProfileResumesAfterTheWin) {
-    apptest::TempFolder folder;
+    testsupport::TempFolder folder;
     int money = -1;
     {
         GameRun first(folder);

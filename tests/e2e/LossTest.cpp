@@ -35,7 +35,7 @@ bool SeeFailScreen(GameRun& run, int level, int money) {
 }
 
 TEST(LevelLoss, WithoutPlatformInputTheBallFallsAndContinueReplaysTheSameTemplate) {
-    apptest::TempFolder folder;
+    testsupport::TempFolder folder;
     GameRun run(folder);
     ASSERT_TRUE(run.Start());
     run.AddScreenTapper();
@@ -77,7 +77,7 @@ TEST(LevelLoss, ContinueReplaysTheDrawnCyclingTemplateAndPaysTheRagdollsKilledIn
         if (content.EnemyCount(i) + content.MinionCount(i) < 2)
             GTEST_SKIP() << "cycling template " << i << " has a single ragdoll: nobody can die in a loss";
     }
-    apptest::TempFolder folder;
+    testsupport::TempFolder folder;
     GameRun run(folder);
     run.SeedStore({{"CurrentLevelNumber", count}, {"Money", 5}});
     ASSERT_TRUE(run.Start());
@@ -122,7 +122,7 @@ TEST(LevelLoss, EachResultCountsOnlyItsOwnKills) {
     AuthoredContent content;
     const int bigger = 3, smaller = 4;  // levels 4 and 5
     ASSERT_GT(content.EnemyCount(bigger), content.EnemyCount(smaller));
-    apptest::TempFolder folder;
+    testsupport::TempFolder folder;
     GameRun run(folder);
     run.SeedStore({{"CurrentLevelNumber", bigger}});
     ASSERT_TRUE(run.Start());
@@ -140,7 +140,7 @@ TEST(LevelLoss, EachResultCountsOnlyItsOwnKills) {
 }
 
 TEST(SeededRuns, TheSameInputGivesTheSameReportAndStateApartFromWallClockFigures) {
-    apptest::TempFolder folder;
+    testsupport::TempFolder folder;
     // Play starts from the lobby's button; a drag then parks the platform at the left wall, so the ball
     // falls past it.
     const std::string input = folder.File("input.jsonl",

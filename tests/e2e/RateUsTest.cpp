@@ -18,7 +18,7 @@ TEST(RateUs, OpensOverTheNextLobbyWhenAWinReachesTheFrequency) {
     // A frequency of -1 opens it at every level.
     const int start = frequency > 0 ? frequency - 1 : 0;
     const int reached = start + 1;
-    apptest::TempFolder folder;
+    testsupport::TempFolder folder;
     GameRun run(folder);
     run.SeedStore({{"CurrentLevelNumber", start}});
     ASSERT_TRUE(run.Start());

@@ -11,7 +11,7 @@
 #include "engine/services/BootClock.h"
 #include "engine/services/Haptics.h"
 #include "engine/services/UrlOpener.h"
-#include "engine_services/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 using namespace engine;
@@ -29,7 +29,7 @@ TEST(BootClock, CountsForwardFromBootAndTakesAnInjectedSource) {
 }
 
 TEST(AnalyticsSink, AppendsOneJsonLinePerEventAndKeepsThemInMemory) {
-    testing_support::TempFolder folder;
+    testsupport::TempFolder folder;
     const auto at = std::chrono::system_clock::time_point(std::chrono::milliseconds(1798003812345));
     {
         AnalyticsSink sink({folder.Path(), {}, [&] { return at; }});
@@ -63,7 +63,7 @@ TEST(AnalyticsSink, AppendsOneJsonLinePerEventAndKeepsThemInMemory) {
 }
 
 TEST(AnalyticsSink, AFileThatCannotBeOpenedIsReportedAndEventsStayInMemory) {
-    testing_support::TempFolder folder;
+    testsupport::TempFolder folder;
     std::filesystem::create_directories(folder.Path() / AnalyticsSink::kFileName);  // a folder in its way
     std::vector<std::string> reports;
     AnalyticsSink sink({folder.Path(), [&](std::string_view s) { reports.emplace_back(s); }, {}});
@@ -145,7 +145,7 @@ TEST(Haptics, RecordsEveryPulseWithItsTimeAndDrivesTheHook) {
 namespace {
 // A stand-in xdg-open on PATH that writes how many arguments it got and the first one.
 TEST(UrlOpener, SpawnsXdgOpenWithTheAddressAsOneArgument) {
-    testing_support::TempFolder folder;
+    testsupport::TempFolder folder;
     const auto script = folder.Path() / "xdg-open";
     const auto out = folder.Path() / "argv.txt";
     std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '" << out.string() << "'\n";

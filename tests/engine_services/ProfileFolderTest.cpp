@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "engine_services/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 using engine::ProfileFolderError;
@@ -36,7 +36,7 @@ TEST(ProfileFolder, ChoosesArgumentThenXdgThenHome) {
 }
 
 TEST(ProfileFolder, IsCreatedWithItsParentsOrNamedInTheError) {
-    testing_support::TempFolder temp;
+    testsupport::TempFolder temp;
     const fs::path wanted = temp.Path() / "a" / "b";
     EXPECT_EQ(engine::PrepareProfileFolder({std::nullopt, (temp.Path() / "a").string(), std::nullopt}),
               temp.Path() / "a" / "wobblecrash");

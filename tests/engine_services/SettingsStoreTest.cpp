@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine_services/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 using engine::SettingsStore;
@@ -51,7 +51,7 @@ protected:
         sqlite3_close(db);
     }
 
-    testing_support::TempFolder folder;
+    testsupport::TempFolder folder;
     std::vector<std::string> reports;
 };
 

@@ -6,10 +6,10 @@
 #include "engine/content/Assets.h"
 #include "engine/content/EngineContentTypes.h"
 #include "engine/services/DeviceServices.h"
-#include "engine_services/TempFolder.h"
 #include "graphics/QualityDependent.h"
 #include "graphics/QualityManager.h"
 #include "managers/SettingsStoreHolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 using namespace Orvel::GameGraphics;
@@ -35,7 +35,7 @@ struct QualityTest : ::testing::Test {
         return manager;
     }
     coretest::World w;
-    testing_support::TempFolder folder;
+    testsupport::TempFolder folder;
     engine::SettingsStore* store = nullptr;
     engine::DeviceServices& services = engine::DeviceServices::Of(w.rt);
     float score = 0;

@@ -3,8 +3,8 @@
 #include "engine/render/Material.h"
 #include "gui/effects/GuiEffect.h"
 #include "gui/tabs/DialogTabsManager.h"
-#include "tests/app/AppTempFolder.h"
 #include "tests/gui/GuiFixture.h"
+#include "tests/support/TempFolder.h"
 
 namespace guitest {
 namespace {
@@ -149,7 +149,7 @@ TEST_F(DialogTabsTest, AMethodThatDoesNotExistCannotBeBound) {
 
 // Content naming a missing method is an error of that file, found when it is read.
 TEST_F(DialogTabsTest, ContentWithAMissingMethodFailsToLoad) {
-    apptest::TempFolder dir;
+    testsupport::TempFolder dir;
     std::filesystem::create_directories(dir.Path() / "templates");
     dir.File("templates/row.json", R"({"name": "Row", "components": [
         {"type": "TabPages"},

@@ -11,7 +11,7 @@
 #include "engine/backends/headless/HeadlessRuntime.h"
 #include "gui/controllers/ScreenMessage.h"
 #include "gui/demo/GuiDemo.h"
-#include "tests/app/AppTempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace guitest {
 namespace {
@@ -23,7 +23,7 @@ using Json = nlohmann::ordered_json;
 
 class GuiDemoTest : public ::testing::Test {
 protected:
-    apptest::TempFolder folder;
+    testsupport::TempFolder folder;
     std::ostringstream errors;
     std::unique_ptr<app::HeadlessSession> session;
 
@@ -89,7 +89,7 @@ TEST_F(GuiDemoTest, TheDialogsTabsSwitchPagesAndItsButtonClosesIt) {
 }
 
 TEST(GuiDemoCommandLine, TheModeRunsHeadlessForAGivenNumberOfFrames) {
-    apptest::TempFolder folder;
+    testsupport::TempFolder folder;
     std::ostringstream errors;
     const app::ParseResult parsed = app::ParseCommandLine(
         {"--gui-demo", "--headless", "--frames", "30", "--content", WC_TEST_CONTENT_DIR, "--profile",

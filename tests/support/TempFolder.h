@@ -1,5 +1,5 @@
 #pragma once
-// A fresh folder under the system temp dir per test, removed afterwards.
+// A fresh folder under the system temp dir per test, removed afterwards; shared by every suite.
 #include <unistd.h>
 
 #include <atomic>
@@ -7,14 +7,14 @@
 #include <fstream>
 #include <string>
 
-namespace apptest {
+namespace testsupport {
 
 class TempFolder {
 public:
     TempFolder() {
         static std::atomic<int> counter{0};
         _path = std::filesystem::temp_directory_path() /
-                ("wc-app-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+                ("wc-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
         std::filesystem::remove_all(_path);
         std::filesystem::create_directories(_path);
     }
@@ -36,4 +36,4 @@ private:
     std::filesystem::path _path;
 };
 
-}  // namespace apptest
+}  // namespace testsupport
