@@ -19,6 +19,8 @@
 namespace {
 
 using namespace engine;
+using wc_test::Reddish;
+using wc_test::WindowScene;
 using namespace engine::render;
 
 // Until the UI components are merged in, the corner panel and the text are drawn by a contributor.
@@ -34,31 +36,6 @@ struct CornerPanel final : FrameContributor {
         AppendText(canvas.quads, text, module.FontTexture());
     }
 };
-
-struct WindowScene {
-    std::unique_ptr<sdl::SdlWindow> window;
-    sdl::SdlPlatform* platform = nullptr;
-    std::unique_ptr<Runtime> runtime;
-    RenderModule* module = nullptr;
-
-    void Open(std::unique_ptr<sdl::SdlWindow> w) {
-        window = std::move(w);
-        auto gl = std::make_unique<sdl::GlRenderBackend>();
-        auto p = std::make_unique<sdl::SdlPlatform>(*window);
-        platform = p.get();
-        platform->SetRenderer(&gl->Renderer());
-        RuntimeOptions o;
-        o.screen = platform->CurrentScreen();
-        o.platform = std::move(p);
-        runtime = std::make_unique<Runtime>(std::move(o));
-        module = &runtime->AddModule<RenderModule>(std::move(gl));
-    }
-    ~WindowScene() { runtime.reset(); }  // GL objects go before the context
-};
-
-bool Reddish(std::array<uint8_t, 4> p) {
-    return p[0] > 120 && p[0] > p[1] * 2 && p[0] > p[2] * 2;
-}
 
 TEST(ComponentScene, CubeLightPanelAndTextShowWhereExpected) {
     WC_OPEN_WINDOW_OR_SKIP(window, 540, 960);

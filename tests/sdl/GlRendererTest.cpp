@@ -14,9 +14,7 @@ using engine::render::Image;
 
 constexpr int kWidth = 270, kHeight = 480;
 
-bool Reddish(std::array<uint8_t, 4> p) {
-    return p[0] > 120 && p[0] > p[1] * 2 && p[0] > p[2] * 2;
-}
+using wc_test::Reddish;
 
 int Distance(std::array<uint8_t, 4> a, std::array<uint8_t, 4> b) {
     return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);

@@ -1,10 +1,18 @@
 #pragma once
-// A hidden window for render tests; the test skips (with the reason) where no display is available.
+// A hidden window for render tests; the test skips (with the reason) where no display is available. A
+// WindowScene is a runtime on that window's platform with the GL render module.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <memory>
 
+#include "engine/backends/sdl/GlRenderBackend.h"
+#include "engine/backends/sdl/SdlPlatform.h"
 #include "engine/backends/sdl/SdlWindow.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/RenderModule.h"
+#include "engine/render/UiRendering.h"
 
 namespace wc_test {
 
@@ -26,5 +34,33 @@ inline std::unique_ptr<engine::sdl::SdlWindow> OpenTestWindow(int width, int hei
     if (!var) {                                              \
         GTEST_SKIP() << "no window available: " << var##Why; \
     }
+
+struct WindowScene {
+    std::unique_ptr<engine::sdl::SdlWindow> window;
+    engine::sdl::SdlPlatform* platform = nullptr;
+    std::unique_ptr<engine::Runtime> runtime;
+    engine::render::RenderModule* module = nullptr;
+
+    // withUi: the UI canvases are drawn too.
+    void Open(std::unique_ptr<engine::sdl::SdlWindow> w, bool withUi = false) {
+        window = std::move(w);
+        auto gl = std::make_unique<engine::sdl::GlRenderBackend>();
+        auto p = std::make_unique<engine::sdl::SdlPlatform>(*window);
+        platform = p.get();
+        platform->SetRenderer(&gl->Renderer());
+        engine::RuntimeOptions o;
+        o.screen = platform->CurrentScreen();
+        o.platform = std::move(p);
+        runtime = std::make_unique<engine::Runtime>(std::move(o));
+        module = &runtime->AddModule<engine::render::RenderModule>(std::move(gl));
+        if (withUi)
+            engine::render::InstallUiRendering(*runtime);
+    }
+    ~WindowScene() { runtime.reset(); }  // GL objects go before the context
+};
+
+inline bool Reddish(std::array<std::uint8_t, 4> p) {
+    return p[0] > 120 && p[0] > p[1] * 2 && p[0] > p[2] * 2;
+}
 
 }  // namespace wc_test

@@ -28,28 +28,6 @@ namespace {
 using namespace engine;
 using namespace engine::render;
 
-struct UiWindowScene {
-    std::unique_ptr<sdl::SdlWindow> window;
-    sdl::SdlPlatform* platform = nullptr;
-    std::unique_ptr<Runtime> runtime;
-    RenderModule* module = nullptr;
-
-    void Open(std::unique_ptr<sdl::SdlWindow> w) {
-        window = std::move(w);
-        auto gl = std::make_unique<sdl::GlRenderBackend>();
-        auto p = std::make_unique<sdl::SdlPlatform>(*window);
-        platform = p.get();
-        platform->SetRenderer(&gl->Renderer());
-        RuntimeOptions o;
-        o.screen = platform->CurrentScreen();
-        o.platform = std::move(p);
-        runtime = std::make_unique<Runtime>(std::move(o));
-        module = &runtime->AddModule<RenderModule>(std::move(gl));
-        InstallUiRendering(*runtime);
-    }
-    ~UiWindowScene() { runtime.reset(); }  // GL objects go before the context
-};
-
 ui::Image& Box(Runtime& rt, SceneObject& parent, float x, float y, float w, float h, Color color) {
     SceneObject& o = rt.CreateObject<ui::RectTransform>("Box", &parent);
     auto* rect = ui::RectOf(o);
@@ -69,8 +47,8 @@ bool Near(std::array<uint8_t, 4> p, int r, int g, int b, int tolerance = 24) {
 
 TEST(UiScene, ImagesFillsGroupsTextAndWorldCanvasShowWhereExpected) {
     WC_OPEN_WINDOW_OR_SKIP(window, 540, 960);
-    UiWindowScene s;
-    s.Open(std::move(window));
+    wc_test::WindowScene s;
+    s.Open(std::move(window), /*withUi=*/true);
     Runtime& rt = *s.runtime;
     const float h = static_cast<float>(rt.Screen().height);
 
