@@ -93,7 +93,6 @@ void GuiController::AnimateOpen() {
         Opened();
         return;
     }
-    const std::string typeName = GetType().FullName();
     switch (_animationType) {
         case AnimationType::None:
             Opened();
@@ -102,19 +101,7 @@ void GuiController::AnimateOpen() {
             Animate("open", _openSpeed, [this] { Opened(); });
             return;
         case AnimationType::GentleAnimation:
-            StopCurrentAnimationRoutine();
-            if (auto* gentle = _gentleAnimation.Get()) {
-                engine::Handle<GuiController> self(this);
-                gentle->Stop();
-                gentle->PlayClipByIndex(static_cast<int>(GentleAnimationType::Open),
-                                        [self](const std::string&) {
-                                            if (self)
-                                                self->Opened();
-                                        });
-            } else {
-                Orvel::Utils::OrvelLog::LogWarningFormat("No GentleAnimation for {0}", typeName);
-                Opened();
-            }
+            PlayGentle(GentleAnimationType::Open, &GuiController::Opened);
             return;
         case AnimationType::CrossFade:
             StartCrossFade(0, 1, [this] { Opened(); });
@@ -123,11 +110,27 @@ void GuiController::AnimateOpen() {
             if (auto* tweener = _popupTweener.Get())
                 tweener->StartOpenTween();
             else
-                Orvel::Utils::OrvelLog::LogWarningFormat("No PopupFX for {0}", typeName);
+                Orvel::Utils::OrvelLog::LogWarningFormat("No PopupFX for {0}", GetType().FullName());
             Opened();
             return;
     }
     Opened();
+}
+
+void GuiController::PlayGentle(GentleAnimationType clip, void (GuiController::*done)()) {
+    StopCurrentAnimationRoutine();
+    auto* gentle = _gentleAnimation.Get();
+    if (!gentle) {
+        Orvel::Utils::OrvelLog::LogWarningFormat("No GentleAnimation for {0}", GetType().FullName());
+        (this->*done)();
+        return;
+    }
+    engine::Handle<GuiController> self(this);
+    gentle->Stop();
+    gentle->PlayClipByIndex(static_cast<int>(clip), [self, done](const std::string&) {
+        if (GuiController* controller = self.Get())
+            (controller->*done)();
+    });
 }
 
 void GuiController::AnimateClose() {
@@ -149,19 +152,7 @@ void GuiController::AnimateClose() {
             Animate("close", _closeSpeed, [this] { Closed(); });
             return;
         case AnimationType::GentleAnimation:
-            StopCurrentAnimationRoutine();
-            if (auto* gentle = _gentleAnimation.Get()) {
-                engine::Handle<GuiController> self(this);
-                gentle->Stop();
-                gentle->PlayClipByIndex(static_cast<int>(GentleAnimationType::Close),
-                                        [self](const std::string&) {
-                                            if (self)
-                                                self->Closed();
-                                        });
-            } else {
-                Orvel::Utils::OrvelLog::LogWarningFormat("No GentleAnimation for {0}", GetType().FullName());
-                Closed();
-            }
+            PlayGentle(GentleAnimationType::Close, &GuiController::Closed);
             return;
         case AnimationType::CrossFade:
         case AnimationType::PopupTweener:

@@ -103,6 +103,8 @@ protected:
     rx::SubscriptionBag& ButtonBindings() { return _buttonBindings; }
     void Animate(std::string animationName, float speed, std::function<void()> done);
     void StopCurrentAnimationRoutine();
+    // Plays the gentle animation's open or close clip, then `done` (at once, with a warning, without one).
+    void PlayGentle(GentleAnimationType clip, void (GuiController::*done)());
 
 private:
     void Opened();
