@@ -37,4 +37,20 @@ float StartScalePopIn(std::span<const engine::Handle<engine::SceneObject>> eleme
     return time;
 }
 
+void ScalePopInComponent::StartPopIn() {
+    CompletePopIn();
+    engine::Handle<ScalePopInComponent> self(this);
+    StartScalePopIn(elements, animationTime, delayBetweenElements, startScale, [self] {
+        if (self)
+            self->EffectEnded.Invoke();
+    });
+}
+
+void ScalePopInComponent::DescribeFields(engine::FieldTable<ScalePopInComponent>& f) {
+    f.Field("animationTime", &ScalePopInComponent::animationTime)
+        .Field("delayBetweenElements", &ScalePopInComponent::delayBetweenElements)
+        .Field("startScale", &ScalePopInComponent::startScale)
+        .Field("elements", &ScalePopInComponent::elements);
+}
+
 }  // namespace Orvel::Gui

@@ -9,9 +9,13 @@
 // `onElementEnded` runs, once per animated element.
 #include <functional>
 #include <span>
+#include <vector>
 
+#include "core/CallbackList.h"
 #include "engine/content/ObjectReference.h"
+#include "engine/core/Component.h"
 #include "engine/core/SceneObject.h"
+#include "engine/reflect/FieldTable.h"
 
 namespace Orvel::Gui {
 
@@ -23,5 +27,28 @@ void CompleteElementTweens(std::span<const engine::Handle<engine::SceneObject>> 
 float StartScalePopIn(std::span<const engine::Handle<engine::SceneObject>> elements, float animationTime,
                       float delayBetweenElements, float startScale,
                       const std::function<void()>& onElementEnded);
+
+// The authored settings and the run of the pop-in, for the components that offer it under their own names.
+class ScalePopInComponent : public engine::Component {
+    ENGINE_TYPE(ScalePopInComponent, engine::Component)
+
+public:
+    // --- authored ---------------------------------------------------------------------------------------
+    float animationTime = 0.5f;
+    float delayBetweenElements = 0.2f;
+    float startScale = 0.3f;
+    std::vector<engine::Handle<engine::SceneObject>> elements;
+
+    // Raised once per animated element as it settles.
+    Orvel::Common::CallbackList<> EffectEnded;
+
+    static void DescribeFields(engine::FieldTable<ScalePopInComponent>& f);
+
+protected:
+    ScalePopInComponent() = default;
+    // Completes every running pop first (restoring the final scales), then pops the elements in.
+    void StartPopIn();
+    void CompletePopIn() { CompleteElementTweens(elements); }
+};
 
 }  // namespace Orvel::Gui
