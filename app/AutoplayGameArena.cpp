@@ -11,7 +11,7 @@
 #include "engine/render/Camera.h"
 #include "gameplay/Ball.h"
 #include "gameplay/HumanRagdoll.h"
-#include "gameplay/LevelInfo.h"
+#include "gameplay/level/LevelInfo.h"
 #include "gameplay/SPlatformMove.h"
 #include "managers/MConfig.h"
 #include "managers/MGame.h"

@@ -17,7 +17,7 @@
 #include "engine/services/ProfileFolder.h"
 #include "engine/services/QualityLevels.h"
 #include "engine/store/SettingsStore.h"
-#include "managers/SettingsStoreHolder.h"
+#include "core/SettingsStoreHolder.h"
 
 namespace app {
 

@@ -11,11 +11,13 @@
 #include "engine/render/UiRendering.h"
 #include "engine/ui/UiContentTypes.h"
 #include "gameplay/GameplayContentTypes.h"
-#include "graphics/MShadersWarmUpHelper.h"
+#include "graphics/GraphicsContentTypes.h"
 #include "gui/GuiContentTypes.h"
+#include "input/InputContentTypes.h"
 #include "managers/ManagersContentTypes.h"
 #include "modules/ModulesContentTypes.h"
 #include "screens/ScreensContentTypes.h"
+#include "startup/StartupContentTypes.h"
 
 namespace app {
 
@@ -29,15 +31,16 @@ void RegisterAllTypes(engine::Runtime& runtime) {
     engine::RegisterPoolContentTypes(runtime);
     engine::RegisterPhysicsContentTypes(runtime);
     Orvel::Gui::RegisterGuiContentTypes(runtime);
+    Tarnwick::Common::Modules::Input::RegisterInputContentTypes(runtime);
+    Orvel::GameGraphics::RegisterGraphicsContentTypes(runtime);
     Tarnwick::Common::Modules::RegisterModulesContentTypes(runtime);
     Orvel::HyperCasualTemplate::Managers::RegisterManagersContentTypes(runtime);
     Orvel::Wobblecrash::RegisterGameplayContentTypes(runtime);
+    Orvel::HyperCasualTemplate::Initialization::RegisterStartupContentTypes(runtime);
     Orvel::HyperCasualTemplate::Screens::RegisterScreensContentTypes(runtime);
     Tarnwick::Common::Misc::RegisterCoreContentTypes(runtime);
-    // The composition root and the shader warm-up belong to no layer's own registration.
-    auto& components = *runtime.Holder<engine::ComponentTypes>();
-    components.Register<Orvel::HyperCasualTemplate::App>();
-    components.Register<Orvel::GameGraphics::MShadersWarmUpHelper>();
+    // The composition root ties the units together, so it is registered here rather than by core.
+    runtime.Holder<engine::ComponentTypes>()->Register<Orvel::HyperCasualTemplate::App>();
 }
 
 }  // namespace app

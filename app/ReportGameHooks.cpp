@@ -7,7 +7,7 @@
 #include "engine/core/Runtime.h"
 #include "gameplay/Ball.h"
 #include "gameplay/HumanRagdoll.h"
-#include "gameplay/LevelInfo.h"
+#include "gameplay/level/LevelInfo.h"
 #include "managers/MData.h"
 #include "managers/MGame.h"
 

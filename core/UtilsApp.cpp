@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/Runtime.h"
-#include "managers/SettingsStoreHolder.h"
+#include "core/SettingsStoreHolder.h"
 
 namespace Tarnwick::Common::Misc::Utils::App {
 

@@ -6,7 +6,7 @@
 #include "gameplay/Ball.h"
 #include "gameplay/HPBar.h"
 #include "gameplay/HumanRagdoll.h"
-#include "gameplay/LevelInfo.h"
+#include "gameplay/level/LevelInfo.h"
 #include "gameplay/LevelTemplate.h"
 #include "gameplay/MDamagePopupInfo.h"
 #include "gameplay/SDamageBalls.h"

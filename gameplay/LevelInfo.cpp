@@ -1,4 +1,4 @@
-#include "gameplay/LevelInfo.h"
+#include "gameplay/level/LevelInfo.h"
 
 #include <algorithm>
 

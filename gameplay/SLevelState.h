@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/core/Routine.h"
-#include "gameplay/LevelInfo.h"
+#include "gameplay/level/LevelInfo.h"
 #include "infosystems/BaseSystem.h"
 
 namespace Orvel::HyperCasualTemplate::Managers {

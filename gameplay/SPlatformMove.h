@@ -15,7 +15,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/math/Vector.h"
-#include "gameplay/LevelInfo.h"
+#include "gameplay/level/LevelInfo.h"
 #include "infosystems/BaseSystem.h"
 #include "reactive/SubscriptionBag.h"
 

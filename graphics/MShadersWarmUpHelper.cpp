@@ -7,7 +7,7 @@
 #include "core/OrvelLog.h"
 #include "engine/core/Runtime.h"
 #include "engine/services/DeviceServices.h"
-#include "modules/RegisterForLife.h"
+#include "core/RegisterForLife.h"
 
 namespace Orvel::GameGraphics {
 

@@ -9,8 +9,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/services/DeviceServices.h"
 #include "graphics/ImageEffects.h"
-#include "managers/SettingsStoreHolder.h"
-#include "modules/RegisterForLife.h"
+#include "core/SettingsStoreHolder.h"
+#include "core/RegisterForLife.h"
 
 namespace Orvel::GameGraphics {
 

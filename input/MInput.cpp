@@ -10,7 +10,7 @@
 #include "core/Modules.h"
 #include "engine/core/Runtime.h"
 #include "input/InputImageReceiver.h"
-#include "modules/RegisterForLife.h"
+#include "core/RegisterForLife.h"
 
 using Tarnwick::Common::Modules::Input::MInput;
 WC_ENUM_NAMES(MInput::ActiveAxes, {MInput::ActiveAxes::OnlyX, "OnlyX"}, {MInput::ActiveAxes::OnlyY, "OnlyY"},

@@ -10,7 +10,7 @@
 #include "engine/store/SettingsStore.h"
 #include "managers/MCollection.h"
 #include "managers/MConfig.h"
-#include "managers/SettingsStoreHolder.h"
+#include "core/SettingsStoreHolder.h"
 #include "modules/vibrations/CVibrationsManager.h"
 #include "reactive/Awaitables.h"
 

@@ -23,7 +23,7 @@
 #include "core/Contract.h"
 #include "core/EventParams.h"
 #include "engine/core/Component.h"
-#include "gameplay/LevelInfo.h"
+#include "gameplay/level/LevelInfo.h"
 #include "reactive/Command.h"
 #include "reactive/ObservableProperty.h"
 #include "reactive/SubscriptionBag.h"

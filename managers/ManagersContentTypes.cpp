@@ -10,6 +10,7 @@
 #include "managers/MCollection.h"
 #include "managers/MConfig.h"
 #include "managers/MData.h"
+#include "managers/MRateUs.h"
 #include "managers/MSound.h"
 
 namespace Orvel::HyperCasualTemplate::Managers {
@@ -25,6 +26,7 @@ void RegisterManagersContentTypes(engine::Runtime& runtime) {
     components.Register<MData>();
     components.Register<MSound>();
     components.Register<MCollection>();
+    components.Register<MRateUs>();
 
     auto& assets = *runtime.Holder<engine::Assets>();
     // The sound records reference WAV assets: make sure the engine's audio types are there.

@@ -3,11 +3,6 @@
 #include "engine/content/ComponentTypes.h"
 #include "engine/content/RecordTypes.h"
 #include "engine/core/Runtime.h"
-#include "engine/services/QualityLevels.h"
-#include "graphics/QualityDependent.h"
-#include "graphics/QualityManager.h"
-#include "input/InputImageReceiver.h"
-#include "input/MInput.h"
 #include "modules/ads/AdsMediationManager.h"
 #include "modules/analytics/SocialController.h"
 #include "modules/networking/NetworkManager.h"
@@ -26,17 +21,12 @@ void RegisterModulesContentTypes(engine::Runtime& runtime) {
     records.Register<Vibrations::VibrationsConfig>();
     records.Register<OfflineBonus::OfflineBonusConfig>();
     records.Register<Networking::NetworkConfig>();
-    records.Register<engine::QualityLevels>();
     engine::ComponentTypes& components = *runtime.Holder<engine::ComponentTypes>();
     components.Register<Vibrations::VibrationsManager>();
     components.Register<OfflineBonus::OfflineBonusX>();
     components.Register<Networking::NetworkManager>();
     components.Register<Analytics::SocialController>();
     components.Register<Ads::AdsMediationManager>();
-    components.Register<Input::MInput>();
-    components.Register<Input::InputImageReceiver>();
-    components.Register<Orvel::GameGraphics::QualityManager>();
-    components.Register<Orvel::GameGraphics::QualityDependent>();
     components.Register<UI::LabelPopupFx>().Action("HideFx", &UI::LabelPopupFx::HideFx);
     components.Register<UI::UIWindowPopupFx>()
         .Action("StartFx", &UI::UIWindowPopupFx::StartFx)

@@ -1,6 +1,6 @@
 #pragma once
-// Registration of the content types of the service modules, the input manager and the graphics components
-// (records and components), called from app/ and tests.
+// Registration of the content types of the service modules (records and components), called from app/ and
+// tests.
 namespace engine {
 class Runtime;
 }

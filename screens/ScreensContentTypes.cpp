@@ -2,7 +2,6 @@
 
 #include "engine/content/ComponentTypes.h"
 #include "engine/core/Runtime.h"
-#include "managers/MRateUs.h"
 #include "screens/DebugConsole.h"
 #include "screens/DevPanel.h"
 #include "screens/FrameRateDisplay.h"
@@ -10,14 +9,11 @@
 #include "screens/LobbyScreen.h"
 #include "screens/RateUsScreen.h"
 #include "screens/ResultScreen.h"
-#include "startup/LoadingScreen.h"
 
 namespace Orvel::HyperCasualTemplate::Screens {
 
 void RegisterScreensContentTypes(engine::Runtime& runtime) {
     auto& types = *runtime.Holder<engine::ComponentTypes>();
-    types.Register<Initialization::Gui::LoadingScreen>();
-    types.Register<Managers::MRateUs>();
     types.Register<RateUsScreen>();
     types.Register<LobbyScreen>();
     types.Register<ProgressBar>();

@@ -8,7 +8,7 @@
 #include "core/Modules.h"
 #include "engine/core/Runtime.h"
 #include "engine/services/DeviceServices.h"
-#include "modules/RegisterForLife.h"
+#include "core/RegisterForLife.h"
 
 namespace Tarnwick::Common::Modules::OfflineBonus {
 

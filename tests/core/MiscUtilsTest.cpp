@@ -12,7 +12,7 @@
 #include "core/UtilsText.h"
 #include "core/UtilsTime.h"
 #include "engine/ui/RectTransform.h"
-#include "managers/SettingsStoreHolder.h"
+#include "core/SettingsStoreHolder.h"
 #include "tests/core/World.h"
 #include "tests/support/TempFolder.h"
 

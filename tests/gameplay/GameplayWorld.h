@@ -32,7 +32,7 @@
 #include "gameplay/GameplayContentTypes.h"
 #include "gameplay/HPBar.h"
 #include "gameplay/HumanRagdoll.h"
-#include "gameplay/LevelInfo.h"
+#include "gameplay/level/LevelInfo.h"
 #include "gameplay/MDamagePopupInfo.h"
 #include "gameplay/SLevelState.h"
 #include "gameplay/SPlatformMove.h"

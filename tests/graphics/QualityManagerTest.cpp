@@ -8,7 +8,7 @@
 #include "engine/services/DeviceServices.h"
 #include "graphics/QualityDependent.h"
 #include "graphics/QualityManager.h"
-#include "managers/SettingsStoreHolder.h"
+#include "core/SettingsStoreHolder.h"
 #include "tests/support/TempFolder.h"
 
 namespace {

@@ -27,7 +27,7 @@
 #include "managers/MData.h"
 #include "managers/MSound.h"
 #include "managers/ManagersContentTypes.h"
-#include "managers/SettingsStoreHolder.h"
+#include "core/SettingsStoreHolder.h"
 #include "modules/vibrations/CVibrationsManager.h"
 
 namespace managerstest {

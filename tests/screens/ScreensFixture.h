@@ -19,7 +19,7 @@
 #include "managers/MGame.h"
 #include "managers/MRateUs.h"
 #include "managers/MSound.h"
-#include "managers/SettingsStoreHolder.h"
+#include "core/SettingsStoreHolder.h"
 #include "modules/vibrations/CVibrationsManager.h"
 #include "screens/DevPanel.h"
 #include "screens/ExternalLinks.h"

@@ -1,4 +1,4 @@
-#include "managers/SettingsStoreHolder.h"
+#include "core/SettingsStoreHolder.h"
 
 #include <stdexcept>
 

@@ -1,0 +1,11 @@
+#pragma once
+// Registration of the start-up types (the loading screen), called from app/ and tests.
+namespace engine {
+class Runtime;
+}
+
+namespace Orvel::HyperCasualTemplate::Initialization {
+
+void RegisterStartupContentTypes(engine::Runtime& runtime);
+
+}  // namespace Orvel::HyperCasualTemplate::Initialization
