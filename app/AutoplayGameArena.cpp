@@ -11,8 +11,8 @@
 #include "engine/render/Camera.h"
 #include "gameplay/Ball.h"
 #include "gameplay/HumanRagdoll.h"
-#include "gameplay/level/LevelInfo.h"
 #include "gameplay/SPlatformMove.h"
+#include "gameplay/level/LevelInfo.h"
 #include "managers/MConfig.h"
 #include "managers/MGame.h"
 

@@ -2,6 +2,7 @@
 
 #include "app/Autoplay.h"
 #include "app/AutoplayGameArena.h"
+#include "app/ExitCode.h"
 
 #include <iostream>
 
@@ -9,6 +10,7 @@
 #include "app/Registration.h"
 #include "app/Validate.h"
 #include "core/OrvelLog.h"
+#include "core/SettingsStoreHolder.h"
 #include "engine/backends/sdl/WindowRun.h"
 #include "engine/content/Assets.h"
 #include "engine/content/SceneLoading.h"
@@ -17,7 +19,6 @@
 #include "engine/services/ProfileFolder.h"
 #include "engine/services/QualityLevels.h"
 #include "engine/store/SettingsStore.h"
-#include "core/SettingsStoreHolder.h"
 
 namespace app {
 
@@ -34,14 +35,14 @@ int PrepareProfile(const Options& options, GamePaths& paths, std::ostream& error
         engine::SettingsStore probe(std::move(store));
     } catch (const std::exception& e) {
         errors << "wobblecrash: " << e.what() << '\n';
-        return 2;
+        return kExitRefused;
     }
     std::error_code ec;
     if (!std::filesystem::is_directory(paths.contentDir, ec)) {
         errors << "wobblecrash: content root " << paths.contentDir.string() << " is not a folder\n";
-        return 2;
+        return kExitRefused;
     }
-    return 0;
+    return kExitOk;
 }
 
 void InstallGame(engine::Runtime& runtime, const Options& options, const GamePaths& paths) {

@@ -4,6 +4,7 @@
 
 #include "app/Autoplay.h"
 #include "app/AutoplayGameArena.h"
+#include "app/ExitCode.h"
 #include "app/GameSession.h"
 #include "app/HeadlessInputDriver.h"
 #include "app/ReportGameHooks.h"
@@ -24,7 +25,7 @@ int HeadlessSession::Prepare() {
             events = ReadScriptedInput(*_options.inputFile);
         } catch (const ScriptedInputError& e) {
             _errors << "wobblecrash: " << e.what() << '\n';
-            return 2;
+            return kExitRefused;
         }
     }
     GamePaths paths;
@@ -44,7 +45,7 @@ int HeadlessSession::Prepare() {
     if (_options.autoplay)
         _autoplay = &_runtime->AddModule<Autoplay>(MakeGameArena());
     _runtime->AddModule<ReportGameHooks>(_recorder);
-    return 0;
+    return kExitOk;
 }
 
 bool HeadlessSession::Done() const {
@@ -89,22 +90,22 @@ nlohmann::ordered_json HeadlessSession::Report() const {
 
 int HeadlessSession::Finish() {
     if (!_runtime)
-        return 2;
+        return kExitRefused;
     if (!_runtime->IsShutDown())
         SettleReportMoney(_recorder);
-    int code = 0;
+    int code = kExitOk;
     std::string error;
     if (_options.reportFile && !WriteJsonFile(*_options.reportFile, Report(), error)) {
         _errors << "wobblecrash: report: " << error << '\n';
-        code = 2;
+        code = kExitRefused;
     }
     if (_options.dumpStateFile) {
         if (_runtime->IsShutDown()) {
             _errors << "wobblecrash: dump-state: the game quit before the end of the run; nothing to dump\n";
-            code = 2;
+            code = kExitRefused;
         } else if (!WriteJsonFile(*_options.dumpStateFile, DumpState(*_runtime), error)) {
             _errors << "wobblecrash: dump-state: " << error << '\n';
-            code = 2;
+            code = kExitRefused;
         }
     }
     return code;

@@ -3,6 +3,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "app/ExitCode.h"
 #include "app/Registration.h"
 #include "engine/backends/headless/HeadlessRuntime.h"
 #include "engine/content/Assets.h"
@@ -36,7 +37,7 @@ int RunValidate(const std::filesystem::path& dir, std::ostream& out, std::ostrea
         engine::ApplyAuthoredPhysicsLayers(runtime);
     } catch (const std::exception& e) {
         errors << e.what() << "\n";
-        return 1;
+        return kExitContentErrors;
     }
     engine::ContentErrors found;
     const engine::ValidationResult result = engine::ValidateContent(runtime, found);
@@ -45,7 +46,7 @@ int RunValidate(const std::filesystem::path& dir, std::ostream& out, std::ostrea
     if (!found.Empty()) {
         errors << found.Count() << (found.Count() == 1 ? " content error" : " content errors") << " in "
                << dir.generic_string() << "\n";
-        return 1;
+        return kExitContentErrors;
     }
     out << "content OK: " << result.checked << " files checked";
     if (result.skipped) {
@@ -55,7 +56,7 @@ int RunValidate(const std::filesystem::path& dir, std::ostream& out, std::ostrea
         out << ")";
     }
     out << "\n";
-    return 0;
+    return kExitOk;
 }
 
 }  // namespace app

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/ExitCode.h"
 #include "app/GameSession.h"
 #include "app/Validate.h"
 #include "engine/backends/sdl/Demo.h"
@@ -15,12 +16,12 @@ int main(int argc, char** argv) {
     const app::ParseResult parsed = app::ParseCommandLine(args);
     if (!parsed.ok()) {
         std::fprintf(stderr, "wobblecrash: %s\n%s", parsed.error.c_str(), app::UsageText());
-        return 2;
+        return app::kExitRefused;
     }
     const app::Options& o = parsed.options;
     if (o.mode == app::Mode::Help) {
         std::fputs(app::UsageText(), stdout);
-        return 0;
+        return app::kExitOk;
     }
     const std::filesystem::path contentDir =
         o.contentDir ? std::filesystem::path(*o.contentDir) : app::DefaultContentDir();

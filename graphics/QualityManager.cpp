@@ -5,12 +5,12 @@
 #include "core/ContractExtension.h"
 #include "core/Modules.h"
 #include "core/OrvelLog.h"
+#include "core/RegisterForLife.h"
+#include "core/SettingsStoreHolder.h"
 #include "engine/content/TextAsset.h"
 #include "engine/core/Runtime.h"
 #include "engine/services/DeviceServices.h"
 #include "graphics/ImageEffects.h"
-#include "core/SettingsStoreHolder.h"
-#include "core/RegisterForLife.h"
 
 namespace Orvel::GameGraphics {
 

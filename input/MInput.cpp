@@ -8,9 +8,9 @@
 
 #include "core/ContractExtension.h"
 #include "core/Modules.h"
+#include "core/RegisterForLife.h"
 #include "engine/core/Runtime.h"
 #include "input/InputImageReceiver.h"
-#include "core/RegisterForLife.h"
 
 using Tarnwick::Common::Modules::Input::MInput;
 WC_ENUM_NAMES(MInput::ActiveAxes, {MInput::ActiveAxes::OnlyX, "OnlyX"}, {MInput::ActiveAxes::OnlyY, "OnlyY"},

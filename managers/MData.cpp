@@ -6,11 +6,11 @@
 #include "core/ContractExtension.h"
 #include "core/Modules.h"
 #include "core/OrvelLog.h"
+#include "core/SettingsStoreHolder.h"
 #include "engine/core/Runtime.h"
 #include "engine/store/SettingsStore.h"
 #include "managers/MCollection.h"
 #include "managers/MConfig.h"
-#include "core/SettingsStoreHolder.h"
 #include "modules/vibrations/CVibrationsManager.h"
 #include "reactive/Awaitables.h"
 

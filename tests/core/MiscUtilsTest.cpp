@@ -6,13 +6,13 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/SettingsStoreHolder.h"
 #include "core/ThrottledClick.h"
 #include "core/UtilsApp.h"
 #include "core/UtilsScreen.h"
 #include "core/UtilsText.h"
 #include "core/UtilsTime.h"
 #include "engine/ui/RectTransform.h"
-#include "core/SettingsStoreHolder.h"
 #include "tests/core/World.h"
 #include "tests/support/TempFolder.h"
 

@@ -9,6 +9,7 @@
 
 #include "core/App.h"
 #include "core/Modules.h"
+#include "core/SettingsStoreHolder.h"
 #include "engine/ui/Text.h"
 #include "input/CInput.h"
 #include "managers/CRateUs.h"
@@ -19,7 +20,6 @@
 #include "managers/MGame.h"
 #include "managers/MRateUs.h"
 #include "managers/MSound.h"
-#include "core/SettingsStoreHolder.h"
 #include "modules/vibrations/CVibrationsManager.h"
 #include "screens/DevPanel.h"
 #include "screens/ExternalLinks.h"
