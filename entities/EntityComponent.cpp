@@ -1,0 +1,37 @@
+#include "entities/EntityComponent.h"
+
+#include "entities/Entity.h"
+
+namespace RxECS::Core {
+
+void EntityComponent<>::MarkParentForUpdate() {
+    if (Entity* entity = _parentEntity.Get())
+        entity->NeedToUpdateRegistration = true;
+}
+
+void EntityComponent<>::Awake() {
+    OnComponentCreation();
+}
+
+void EntityComponent<>::OnEnabled() {
+    OnComponentEnable();
+    MarkParentForUpdate();
+}
+
+void EntityComponent<>::Start() {
+    Entity* entity = GetObject().GetComponent<Entity>();
+    if (!entity)
+        entity = &GetObject().AddComponent<Entity>();
+    _parentEntity = entity;
+    MarkParentForUpdate();
+    // A component added with the engine's AddComponent after the entity's set-up is mapped here.
+    entity->Map(*this);
+}
+
+void EntityComponent<>::OnDisabled() {
+    LifetimeDisposables.Clear();
+    MarkParentForUpdate();
+    OnComponentDisable();
+}
+
+}  // namespace RxECS::Core

@@ -1,0 +1,189 @@
+#include "entities/OnEntitySystem.h"
+
+#include <algorithm>
+
+#include "engine/core/Runtime.h"
+#include "entities/EntitiesContainer.h"
+#include "entities/Entity.h"
+#include "entities/Extensions.h"
+#include "entities/SystemsContainer.h"
+#include "entities/TypeNames.h"
+
+namespace RxECS::Core {
+
+namespace {
+template <class T>
+void AddMissing(std::vector<T>& into, const T& value) {
+    if (std::find(into.begin(), into.end(), value) == into.end())
+        into.push_back(value);
+}
+}  // namespace
+
+bool OnEntitySystem::Suits(const Entity& entity) const {
+    const auto& enabled = entity.EnabledComponents();
+    return IEnumerableExtension::ContainsAllItems(enabled, _requiredComponents) &&
+           !IEnumerableExtension::ContainsAnyItems(enabled, _excludedComponents);
+}
+
+// --- registration -----------------------------------------------------------------------------------------
+
+void OnEntitySystem::ReportInvalid(const std::string& problem) {
+    GetRuntime().Log().Error("[EntitySystem]: Invalid attributes! System = " + GetType().FullName() + "; " +
+                             problem);
+}
+
+void OnEntitySystem::ReadAttributes() {
+    SystemAttributes attributes;
+    DeclareAttributes(attributes);
+    for (const auto& type : attributes.RequiredComponents)
+        AddMissing(_requiredComponents, type);
+    if (auto more = AdditionalRequiredComponents()) {
+        for (const auto& type : *more)
+            AddMissing(_requiredComponents, type);
+    }
+    for (const auto& type : attributes.ExcludedComponents)
+        AddMissing(_excludedComponents, type);
+    if (auto more = AdditionalExcludedComponents()) {
+        for (const auto& type : *more)
+            AddMissing(_excludedComponents, type);
+    }
+    for (const auto& tag : attributes.Tags) {
+        if (tag.empty())
+            ReportInvalid("a tag is empty");
+        else
+            AddMissing(_tags, tag);
+    }
+    for (const auto& type : attributes.RequiredSystems)
+        AddMissing(_requiredSystems, type);
+    if (!attributes.ExecutionOrders.empty())
+        _executionOrder = std::clamp(attributes.ExecutionOrders.front(), -50, 50) + 200;
+    if (attributes.ExecutionOrders.size() > 1)
+        ReportInvalid("SystemExecutionOrder is declared " +
+                      std::to_string(attributes.ExecutionOrders.size()) +
+                      " times (it takes one value; the first counts)");
+    for (const auto& type : _requiredComponents) {
+        if (std::find(_excludedComponents.begin(), _excludedComponents.end(), type) !=
+            _excludedComponents.end())
+            ReportInvalid(FullTypeName(type) + " is both required and excluded (no entity can suit)");
+    }
+}
+
+void OnEntitySystem::Awake() {
+    _initialized.Set(false);
+    ReadAttributes();
+    _entitiesContainer = EntitiesContainer::Instance();
+    if (auto* systems = SystemsContainer::Instance())
+        systems->AddSystemToCatalog(this, typeid(*this));
+}
+
+void OnEntitySystem::Start() {
+    auto* systems = SystemsContainer::Instance();
+    for (const auto& required : _requiredSystems) {
+        if (!systems || !systems->CheckIfSystemCataloged(required)) {
+            GetRuntime().Log().Error("[EntitySystem]: Messing required system! EntitySystem = " +
+                                     GetType().FullName() + "; requiredSystem = " + FullTypeName(required));
+        }
+    }
+}
+
+void OnEntitySystem::OnDestroyed() {
+    if (auto* systems = SystemsContainer::Instance())
+        systems->RemoveSystemFromCatalog(typeid(*this));
+}
+
+// --- enabling ---------------------------------------------------------------------------------------------
+
+void OnEntitySystem::OnEnabled() {
+    ClearAffected();
+    _affectedEntities.Clear();
+    _initializationCT = rx::CancellationSource();
+    const rx::CancellationToken token = _initializationCT.Token();
+    Initialize(token).BindTo(Lifetime()).CancelWith(token).Forget(GetType().FullName() + ".OnSystemEnable");
+}
+
+rx::Task<> OnEntitySystem::Initialize(rx::CancellationToken cancellation) {
+    _initialized.Set(false);
+    co_await OnSystemEnable();
+    if (cancellation.IsCancellationRequested())
+        co_return;
+    EntitiesContainer* container = _entitiesContainer.Get();
+    if (container) {
+        for (Entity* entity : container->RegisteredEntities()) {
+            if (Suits(*entity))
+                _affectedEntities.Add(entity);
+        }
+        // A handler may make entities leave (or come) meanwhile: each is handed over only while it is still
+        // affected.
+        for (Entity* entity : _affectedEntities.Snapshot()) {
+            if (!_affectedEntities.Contains(entity))
+                continue;
+            _entitiesDisposables.try_emplace(entity);
+            OnEntityRegistered(*entity);
+        }
+        LifetimeDisposables.Add(container->EntityRegistered.Subscribe([this](Entity* entity) {
+            if (Suits(*entity))
+                HandOver(*entity);
+        }));
+        // An affected entity always suits until its next registration update, so "affected" is the same test
+        // as the filter here, and it can never leave a pointer to an unregistered entity behind.
+        LifetimeDisposables.Add(container->EntityUnregistered.Subscribe([this](Entity* entity) {
+            if (_affectedEntities.Contains(entity))
+                Unregister(*entity);
+        }));
+        LifetimeDisposables.Add(container->EntityRegistrationUpdated.Subscribe([this](Entity* entity) {
+            const bool suited = Suits(*entity);
+            const bool affected = _affectedEntities.Contains(entity);
+            if (suited && !affected)
+                HandOver(*entity);
+            else if (!suited && affected)
+                Unregister(*entity);
+        }));
+    }
+    _initialized.Set(true);
+}
+
+void OnEntitySystem::HandOver(Entity& entity) {
+    if (_affectedEntities.Contains(&entity))
+        return;
+    _entitiesDisposables.try_emplace(&entity);
+    OnEntityRegistered(entity);
+    // The handler itself may have made the entity leave (its bag is gone then).
+    if (_entitiesDisposables.contains(&entity))
+        _affectedEntities.Add(&entity);
+}
+
+void OnEntitySystem::Unregister(Entity& entity) {
+    _affectedEntities.Remove(&entity);
+    if (auto bag = _entitiesDisposables.find(&entity); bag != _entitiesDisposables.end()) {
+        bag->second.Dispose();
+        _entitiesDisposables.erase(&entity);
+    }
+    OnEntityUnregistered(entity);
+}
+
+void OnEntitySystem::AddToEntityDisposable(Entity& entity, rx::Disposable disposable) {
+    if (auto bag = _entitiesDisposables.find(&entity); bag != _entitiesDisposables.end())
+        bag->second.Add(std::move(disposable));
+}
+
+// --- disabling --------------------------------------------------------------------------------------------
+
+void OnEntitySystem::DisposeEntityBags() {
+    while (!_entitiesDisposables.empty()) {
+        auto first = _entitiesDisposables.begin();
+        Entity* entity = first->first;
+        first->second.Dispose();
+        _entitiesDisposables.erase(entity);
+    }
+}
+
+void OnEntitySystem::OnDisabled() {
+    ClearAffected();
+    _initializationCT.Cancel();
+    LifetimeDisposables.Clear();
+    DisposeEntityBags();
+    _affectedEntities.Clear();
+    OnSystemDisable();
+}
+
+}  // namespace RxECS::Core
