@@ -103,7 +103,8 @@ void OnEntitySystem::OnEnabled() {
 
 rx::Task<> OnEntitySystem::Initialize(rx::CancellationToken cancellation) {
     _initialized.Set(false);
-    co_await OnSystemEnable();
+    rx::Task<> preparation = OnSystemEnable();
+    co_await preparation;
     if (cancellation.IsCancellationRequested())
         co_return;
     EntitiesContainer* container = _entitiesContainer.Get();

@@ -15,8 +15,16 @@ namespace {
 // The one-tick timer the waits take when nothing matches yet.
 constexpr std::chrono::nanoseconds kOneTick(100);
 
+// Temporaries with destructors are kept out of co_await expressions (named locals instead): GCC 12 may
+// destroy such a temporary twice.
+bool IsInitializedOrGone(const engine::Handle<OnEntitySystem>& system) {
+    return !system || system->Initialized().Value();
+}
 rx::Task<> AwaitInitialized(engine::Handle<OnEntitySystem> system) {
-    co_await rx::WaitUntil([system] { return !system || system->Initialized().Value(); });
+    if (IsInitializedOrGone(system))
+        co_return;
+    auto wait = rx::WaitUntil([system] { return IsInitializedOrGone(system); });
+    co_await wait;
 }
 }  // namespace
 
@@ -86,7 +94,8 @@ rx::Task<> SystemsContainer::AwaitSystem(std::type_index type, std::string fullN
     if (!CheckIfSystemCataloged(type))
         co_await TimeSpanExtension::GetAwaiter(kOneTick);
     if (OnEntitySystem* system = CatalogedSystem(type)) {
-        co_await AwaitInitialized(system);
+        rx::Task<> wait = AwaitInitialized(engine::Handle<OnEntitySystem>(system));
+        co_await wait;
     } else {
         GetRuntime().Log().Error("System " + fullName + " is not cataloged.");
     }
@@ -97,8 +106,11 @@ rx::Task<> SystemsContainer::AwaitSystems(std::optional<std::string> tag) {
     const std::string_view* filter = tag ? &tagView : nullptr;
     if (Snapshot(filter).empty())
         co_await TimeSpanExtension::GetAwaiter(kOneTick);
-    for (const auto& system : Snapshot(filter))
-        co_await AwaitInitialized(system);
+    const Systems systems = Snapshot(filter);
+    for (const auto& system : systems) {
+        rx::Task<> wait = AwaitInitialized(system);
+        co_await wait;
+    }
 }
 
 rx::Task<> SystemsContainer::SystemsWithTagInitializationAwaiter(std::string tag) {
