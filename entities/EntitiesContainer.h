@@ -6,13 +6,12 @@
 #include <typeindex>
 #include <vector>
 
-#include "entities/DenseSet.h"
+#include "entities/Entity.h"
+#include "entities/MemberSet.h"
 #include "entities/Singleton.h"
 #include "reactive/Command.h"
 
 namespace RxECS::Core {
-
-class Entity;
 
 class EntitiesContainer final : public Singleton<EntitiesContainer> {
     ENGINE_TYPE(EntitiesContainer, engine::Component)
@@ -31,10 +30,17 @@ public:
 
     // A new list of the registered entities whose enabled set holds `type`, in registration-set order.
     std::vector<Entity*> GetAllEntitiesWithComponent(std::type_index type) const;
-    const DenseSet<Entity*>& RegisteredEntities() const { return _registeredEntities; }
+    const MemberSet<Entity>& RegisteredEntities() const { return _registeredEntities; }
 
 private:
-    DenseSet<Entity*> _registeredEntities;
+    MemberSet<Entity> _registeredEntities;
 };
 
 }  // namespace RxECS::Core
+
+template <class T>
+std::vector<RxECS::Core::Entity*> RxECS::Core::EntityComponent<T>::GetAllEntities() {
+    if (auto* container = EntitiesContainer::Instance())
+        return container->GetAllEntitiesWithComponent(typeid(T));
+    return {};
+}

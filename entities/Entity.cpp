@@ -18,6 +18,8 @@ EntityComponent<>* Entity::Find(std::type_index type) const {
 
 void Entity::Map(EntityComponent<>& component) {
     const std::type_index type(typeid(component));
+    if (!component._parentEntity)
+        component._parentEntity = this;
     for (auto& [key, mapped] : _allComponents) {
         if (key != type)
             continue;
@@ -29,14 +31,18 @@ void Entity::Map(EntityComponent<>& component) {
         mapped = &component;
         return;
     }
+    if (_allComponents.empty()) {
+        _allComponents.reserve(4);
+        _enabledComponents.reserve(4);
+    }
     _allComponents.emplace_back(type, &component);
 }
 
 void Entity::Awake() {
-    std::vector<EntityComponent<>*> components;
-    GetObject().GetComponents(components);
-    for (EntityComponent<>* component : components)
-        Map(*component);
+    for (const engine::ComponentPtr& each : GetObject().Components()) {
+        if (auto* component = dynamic_cast<EntityComponent<>*>(each.get()))
+            Map(*component);
+    }
     _entitiesContainer = EntitiesContainer::Instance();
     if (GetObject().ActiveSelf()) {
         if (auto* container = _entitiesContainer.Get())

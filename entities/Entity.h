@@ -17,12 +17,13 @@
 #include "engine/core/Component.h"
 #include "engine/core/SceneObject.h"
 #include "entities/EntityComponent.h"
+#include "entities/MemberSet.h"
 
 namespace RxECS::Core {
 
 class EntitiesContainer;
 
-class Entity final : public engine::Component {
+class Entity final : public engine::Component, public SetMember {
     ENGINE_TYPE(Entity, engine::Component)
 
 public:
@@ -84,3 +85,6 @@ private:
 };
 
 }  // namespace RxECS::Core
+
+// EntityComponent<T>::GetAllEntities() asks the container.
+#include "entities/EntitiesContainer.h"

@@ -19,7 +19,10 @@ void EntityComponent<>::OnEnabled() {
 }
 
 void EntityComponent<>::Start() {
-    Entity* entity = GetObject().GetComponent<Entity>();
+    // Known already when the entity's set-up (or AddEComponent) mapped this component.
+    Entity* entity = _parentEntity.Get();
+    if (!entity)
+        entity = GetObject().GetComponent<Entity>();
     if (!entity)
         entity = &GetObject().AddComponent<Entity>();
     _parentEntity = entity;

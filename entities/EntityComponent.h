@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "entities/MemberSet.h"
 #include "reactive/SubscriptionBag.h"
 
 namespace RxECS::Core {
@@ -33,15 +34,15 @@ class EntityComponent;
 
 // The untyped base (`EntityComponent<>`): what the entity maps and what systems hand over.
 template <>
-class EntityComponent<void> : public engine::Component {
+class EntityComponent<void> : public engine::Component, public SetMember {
     ENGINE_TYPE(EntityComponent, engine::Component)
 
 public:
     // Subscriptions that last while the component is enabled; cleared when it is disabled.
     rx::SubscriptionBag LifetimeDisposables;
 
-    // The entity of its object, known from the component's first frame (or from AddEComponent); null before
-    // that or once the entity is destroyed.
+    // The entity of its object: known once the entity has mapped the component (the entity's set-up or
+    // AddEComponent), else from the component's first frame; null before that or once it is destroyed.
     Entity* GetEntity() const { return _parentEntity.Get(); }
 
     // Switch the component on or off; nothing happens when it is in that state already.
@@ -97,12 +98,3 @@ public:
 };
 
 }  // namespace RxECS::Core
-
-#include "entities/EntitiesContainer.h"
-
-template <class T>
-std::vector<RxECS::Core::Entity*> RxECS::Core::EntityComponent<T>::GetAllEntities() {
-    if (auto* container = EntitiesContainer::Instance())
-        return container->GetAllEntitiesWithComponent(typeid(T));
-    return {};
-}

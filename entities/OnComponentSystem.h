@@ -9,11 +9,9 @@
 //   };
 //
 // AffectedComponents() holds a component from just after OnComponentRegistered until just before
-// OnComponentUnregistered. A component destroyed while handed over leaves the set without the
+// OnComponentUnregistered. A component destroyed while handed over leaves the set as it goes, without the
 // OnComponentUnregistered call (there is nothing left to call it with).
-#include <memory_resource>
 #include <typeindex>
-#include <unordered_map>
 
 #include "entities/Entity.h"
 #include "entities/OnEntitySystem.h"
@@ -29,41 +27,28 @@ protected:
     virtual void OnComponentRegistered(T&) {}
     virtual void OnComponentUnregistered(T&) {}
 
-    const DenseSet<T*>& AffectedComponents() const { return _affectedComponents; }
+    const MemberSet<T>& AffectedComponents() const { return _affectedComponents; }
 
     void OnEntityRegistered(Entity& entity) final {
         T* component = entity.EComponent<T>();
         if (!component)
             return;
-        _handedOver.insert_or_assign(&entity, engine::Handle<T>(component));
         OnComponentRegistered(*component);
         _affectedComponents.Add(component);
     }
     void OnEntityUnregistered(Entity& entity) final {
-        auto handed = _handedOver.find(&entity);
-        if (handed == _handedOver.end())
-            return;
-        const engine::Handle<T> component = handed->second;
-        _handedOver.erase(handed);
-        _affectedComponents.Remove(component.Unchecked());
-        if (T* live = component.Get())
-            OnComponentUnregistered(*live);
+        T* component = entity.EComponent<T>();
+        if (component && _affectedComponents.Remove(component))
+            OnComponentUnregistered(*component);
     }
     std::optional<std::vector<std::type_index>> AdditionalRequiredComponents() const final {
         return std::vector<std::type_index>{typeid(T)};
     }
 
 private:
-    void ClearAffected() final {
-        _affectedComponents.Clear();
-        _handedOver.clear();
-    }
+    void ClearAffected() final { _affectedComponents.Clear(); }
 
-    DenseSet<T*> _affectedComponents;
-    // Which component each entity was handed with, by handle: the component may be destroyed before the
-    // entity leaves.
-    std::pmr::unsynchronized_pool_resource _handedPool;
-    std::pmr::unordered_map<Entity*, engine::Handle<T>> _handedOver{&_handedPool};
+    MemberSet<T> _affectedComponents;
 };
 
 }  // namespace RxECS::Core

@@ -19,6 +19,12 @@ void AddMissing(std::vector<T>& into, const T& value) {
 }
 }  // namespace
 
+OnEntitySystem::OnEntitySystem() {
+    // An entity destroyed while it has a bag (it always leaves first, unless its container is gone).
+    _entitiesDisposables.OnForgetPayload(
+        this, [](void* self, void* bag) { static_cast<OnEntitySystem*>(self)->ReleaseBag(bag); });
+}
+
 bool OnEntitySystem::Suits(const Entity& entity) const {
     const auto& enabled = entity.EnabledComponents();
     return IEnumerableExtension::ContainsAllItems(enabled, _requiredComponents) &&
@@ -118,7 +124,7 @@ rx::Task<> OnEntitySystem::Initialize(rx::CancellationToken cancellation) {
         for (Entity* entity : _affectedEntities.Snapshot()) {
             if (!_affectedEntities.Contains(entity))
                 continue;
-            _entitiesDisposables.try_emplace(entity);
+            _entitiesDisposables.Add(entity);
             OnEntityRegistered(*entity);
         }
         LifetimeDisposables.Add(container->EntityRegistered.Subscribe([this](Entity* entity) {
@@ -146,35 +152,58 @@ rx::Task<> OnEntitySystem::Initialize(rx::CancellationToken cancellation) {
 void OnEntitySystem::HandOver(Entity& entity) {
     if (_affectedEntities.Contains(&entity))
         return;
-    _entitiesDisposables.try_emplace(&entity);
+    _entitiesDisposables.Add(&entity);
     OnEntityRegistered(entity);
     // The handler itself may have made the entity leave (its bag is gone then).
-    if (_entitiesDisposables.contains(&entity))
+    if (_entitiesDisposables.Contains(&entity))
         _affectedEntities.Add(&entity);
 }
 
 void OnEntitySystem::Unregister(Entity& entity) {
     _affectedEntities.Remove(&entity);
-    if (auto bag = _entitiesDisposables.find(&entity); bag != _entitiesDisposables.end()) {
-        bag->second.Dispose();
-        _entitiesDisposables.erase(&entity);
-    }
+    void* bag = nullptr;
+    if (_entitiesDisposables.Remove(&entity, &bag))
+        ReleaseBag(bag);
     OnEntityUnregistered(entity);
 }
 
 void OnEntitySystem::AddToEntityDisposable(Entity& entity, rx::Disposable disposable) {
-    if (auto bag = _entitiesDisposables.find(&entity); bag != _entitiesDisposables.end())
-        bag->second.Add(std::move(disposable));
+    if (void** bag = _entitiesDisposables.PayloadOf(&entity))
+        BagFor(*bag).Add(std::move(disposable));
+}
+
+rx::SubscriptionBag& OnEntitySystem::BagFor(void*& payload) {
+    if (!payload) {
+        if (_spareBags.empty()) {
+            _bags.push_back(std::make_unique<rx::SubscriptionBag>());
+            _spareBags.push_back(_bags.back().get());
+        }
+        payload = _spareBags.back();
+        _spareBags.pop_back();
+    }
+    return *static_cast<rx::SubscriptionBag*>(payload);
+}
+
+// Disposing an entity's bag: what it holds is disposed and the bag is reused for another entity (one that
+// was given something while being disposed is disposed for good and never reused).
+void OnEntitySystem::ReleaseBag(void* payload) {
+    if (!payload)
+        return;
+    auto* bag = static_cast<rx::SubscriptionBag*>(payload);
+    bag->Clear();
+    if (bag->Count() == 0)
+        _spareBags.push_back(bag);
+    else
+        bag->Dispose();
 }
 
 // --- disabling --------------------------------------------------------------------------------------------
 
 void OnEntitySystem::DisposeEntityBags() {
     while (!_entitiesDisposables.empty()) {
-        auto first = _entitiesDisposables.begin();
-        Entity* entity = first->first;
-        first->second.Dispose();
-        _entitiesDisposables.erase(entity);
+        void* bag = nullptr;
+        _entitiesDisposables.Remove(_entitiesDisposables[_entitiesDisposables.size() - 1], &bag);
+        ReleaseBag(bag);
     }
 }
 

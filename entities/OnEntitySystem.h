@@ -35,15 +35,15 @@
 // The engine's eight handlers are sealed (final) here, so a system class that declares one does not compile;
 // that is how the library refuses systems that handle the engine's lifecycle themselves. A concrete system
 // declares ENGINE_TYPE (its full name is what the messages and the catalogue name).
-#include <memory_resource>
+#include <memory>
 #include <optional>
 #include <string>
 #include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "entities/DenseSet.h"
+#include "entities/Entity.h"
+#include "entities/MemberSet.h"
 #include "entities/SystemAttributes.h"
 #include "reactive/Cancellation.h"
 #include "reactive/Disposable.h"
@@ -53,14 +53,13 @@
 
 namespace RxECS::Core {
 
-class Entity;
 class EntitiesContainer;
 
 class OnEntitySystem : public engine::Component {
     ENGINE_TYPE(OnEntitySystem, engine::Component)
 
 public:
-    OnEntitySystem() = default;
+    OnEntitySystem();
 
     // --- engine handlers (sealed) -----------------------------------------------------------------------
     void Awake() final;
@@ -115,7 +114,7 @@ protected:
 
     // The entities currently handed to the system (changes as they come and go: walk a Snapshot() to change
     // registrations while walking).
-    const DenseSet<Entity*>& AffectedEntities() const { return _affectedEntities; }
+    const MemberSet<Entity>& AffectedEntities() const { return _affectedEntities; }
 
     // Subscriptions that last while the system is enabled; cleared when it is disabled.
     rx::SubscriptionBag LifetimeDisposables;
@@ -130,16 +129,20 @@ private:
     void HandOver(Entity& entity);
     void Unregister(Entity& entity);
     void DisposeEntityBags();
+    rx::SubscriptionBag& BagFor(void*& payload);
+    void ReleaseBag(void* payload);
 
-    DenseSet<Entity*> _affectedEntities;
+    MemberSet<Entity> _affectedEntities;
     std::vector<std::type_index> _requiredComponents;
     std::vector<std::type_index> _excludedComponents;
     std::vector<std::type_index> _requiredSystems;
     engine::Handle<EntitiesContainer> _entitiesContainer;
-    // Node pool first: the bags' map returns its nodes to it, so handing entities over and back allocates
-    // nothing once the pool is warm.
-    std::pmr::unsynchronized_pool_resource _bagPool;
-    std::pmr::unordered_map<Entity*, rx::SubscriptionBag> _entitiesDisposables{&_bagPool};
+    // The entities that have a bag (from just before OnEntityRegistered until they leave); the bag itself is
+    // made on the first AddToEntityDisposable and kept in the entity's slot. Bags are reused (cleared), so
+    // handing entities over and back allocates nothing once they exist.
+    MemberSet<Entity> _entitiesDisposables;
+    std::vector<std::unique_ptr<rx::SubscriptionBag>> _bags;
+    std::vector<rx::SubscriptionBag*> _spareBags;
     rx::ObservableProperty<bool> _initialized{false};
     std::vector<std::string> _tags;
     std::optional<int> _executionOrder;
