@@ -9,33 +9,25 @@
 namespace RxECS::Core {
 
 EntityComponent<>* Entity::Find(std::type_index type) const {
-    for (const auto& [key, component] : _allComponents) {
-        if (key == type)
-            return component.Get();
+    for (EntityComponent<>* component : _allComponents) {
+        if (std::type_index(typeid(*component)) == type)
+            return component;
     }
     return nullptr;
 }
 
 void Entity::Map(EntityComponent<>& component) {
+    if (_allComponents.Contains(&component))
+        return;
     const std::type_index type(typeid(component));
+    if (Find(type))
+        throw std::invalid_argument("An item with the same key has already been added. Key: " +
+                                    FullTypeName(type));
     if (!component._parentEntity)
         component._parentEntity = this;
-    for (auto& [key, mapped] : _allComponents) {
-        if (key != type)
-            continue;
-        if (mapped.Get() == &component)
-            return;
-        if (mapped)
-            throw std::invalid_argument("An item with the same key has already been added. Key: " +
-                                        FullTypeName(type));
-        mapped = &component;
-        return;
-    }
-    if (_allComponents.empty()) {
-        _allComponents.reserve(4);
+    if (_allComponents.empty())
         _enabledComponents.reserve(4);
-    }
-    _allComponents.emplace_back(type, &component);
+    _allComponents.Add(&component);
 }
 
 void Entity::Awake() {
@@ -71,9 +63,9 @@ void Entity::UpdateRegistration() {
     if (!GetObject().ActiveSelf())
         return;
     _enabledComponents.clear();
-    for (const auto& [type, component] : _allComponents) {
-        if (const auto* live = component.Get(); live && live->Enabled())
-            _enabledComponents.push_back(type);
+    for (const EntityComponent<>* component : _allComponents) {
+        if (component->Enabled())
+            _enabledComponents.push_back(typeid(*component));
     }
     if (auto* container = _entitiesContainer.Get())
         container->UpdateEntityRegistration(*this);

@@ -75,12 +75,13 @@ public:
 private:
     friend class EntityComponent<>;
     EntityComponent<>* Find(std::type_index type) const;
-    // Maps the component under its run-time type (nothing if it is mapped already). An entry whose
-    // component is gone is reused; another live component of that type throws std::invalid_argument.
+    // Maps the component under its run-time type (nothing if it is mapped already); another component of
+    // that type throws std::invalid_argument.
     void Map(EntityComponent<>& component);
 
     engine::Handle<EntitiesContainer> _entitiesContainer;
-    std::vector<std::pair<std::type_index, engine::Handle<EntityComponent<>>>> _allComponents;
+    // Keyed by each component's run-time type; a destroyed component leaves the set by itself.
+    MemberSet<EntityComponent<>> _allComponents;
     std::vector<std::type_index> _enabledComponents;
 };
 
