@@ -8,10 +8,18 @@
 
 namespace RxECS::Core {
 
+Entity::Entity() {
+    _allComponents.OnRemoved(this, [](void* self, std::size_t hole) {
+        auto& types = static_cast<Entity*>(self)->_componentTypes;
+        types[hole] = types.back();
+        types.pop_back();
+    });
+}
+
 EntityComponent<>* Entity::Find(std::type_index type) const {
-    for (EntityComponent<>* component : _allComponents) {
-        if (std::type_index(typeid(*component)) == type)
-            return component;
+    for (std::size_t i = 0; i < _componentTypes.size(); ++i) {
+        if (_componentTypes[i] == type)
+            return _allComponents[i];
     }
     return nullptr;
 }
@@ -25,9 +33,12 @@ void Entity::Map(EntityComponent<>& component) {
                                     FullTypeName(type));
     if (!component._parentEntity)
         component._parentEntity = this;
-    if (_allComponents.empty())
+    if (_allComponents.empty()) {
+        _componentTypes.reserve(4);
         _enabledComponents.reserve(4);
+    }
     _allComponents.Add(&component);
+    _componentTypes.push_back(type);
 }
 
 void Entity::Awake() {
@@ -63,9 +74,9 @@ void Entity::UpdateRegistration() {
     if (!GetObject().ActiveSelf())
         return;
     _enabledComponents.clear();
-    for (const EntityComponent<>* component : _allComponents) {
-        if (component->Enabled())
-            _enabledComponents.push_back(typeid(*component));
+    for (std::size_t i = 0; i < _componentTypes.size(); ++i) {
+        if (_allComponents[i]->Enabled())
+            _enabledComponents.push_back(_componentTypes[i]);
     }
     if (auto* container = _entitiesContainer.Get())
         container->UpdateEntityRegistration(*this);

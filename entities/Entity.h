@@ -27,6 +27,8 @@ class Entity final : public engine::Component, public SetMember {
     ENGINE_TYPE(Entity, engine::Component)
 
 public:
+    Entity();
+
     // A registration update is due at the next late update.
     bool NeedToUpdateRegistration = false;
 
@@ -80,8 +82,10 @@ private:
     void Map(EntityComponent<>& component);
 
     engine::Handle<EntitiesContainer> _entitiesContainer;
-    // Keyed by each component's run-time type; a destroyed component leaves the set by itself.
+    // The components and, beside them in the same order, their run-time types (the map's keys, kept with
+    // the entity so lookups touch no component). A destroyed component leaves the set by itself.
     MemberSet<EntityComponent<>> _allComponents;
+    std::vector<std::type_index> _componentTypes;
     std::vector<std::type_index> _enabledComponents;
 };
 

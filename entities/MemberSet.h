@@ -82,6 +82,9 @@ class MemberSet final : public MemberSetBase {
 public:
     // Called with a destroyed member's payload (if it had one) before it leaves.
     using ForgetPayload = void (*)(void* owner, void* payload);
+    // Called after every removal with the index the last member moved into (the hole; the last index when
+    // the last member itself left), so an owner can keep an array beside the set in the same order.
+    using Removed = void (*)(void* owner, std::size_t hole);
 
     MemberSet() = default;
     ~MemberSet() { Clear(); }
@@ -89,6 +92,10 @@ public:
     void OnForgetPayload(void* owner, ForgetPayload callback) {
         _owner = owner;
         _forgetPayload = callback;
+    }
+    void OnRemoved(void* owner, Removed callback) {
+        _owner = owner;
+        _removed = callback;
     }
 
     bool Contains(const T* member) const { return static_cast<const SetMember&>(*member).IsIn(this); }
@@ -119,6 +126,8 @@ public:
             _items[hole] = last;
             static_cast<SetMember&>(*last).SlotOf(this)->index = hole;
         }
+        if (_removed)
+            _removed(_owner, hole);
         return true;
     }
     // The member's payload slot, or null when it is not a member.
@@ -153,6 +162,7 @@ private:
     std::vector<T*> _items;
     void* _owner = nullptr;
     ForgetPayload _forgetPayload = nullptr;
+    Removed _removed = nullptr;
 };
 
 }  // namespace RxECS::Core
