@@ -16,6 +16,13 @@ Entity::Entity() {
     });
 }
 
+Entity::~Entity() {
+    for (EntityComponent<>* component : _allComponents) {
+        if (component->_parentEntity == this)
+            component->_parentEntity = nullptr;
+    }
+}
+
 EntityComponent<>* Entity::Find(std::type_index type) const {
     for (std::size_t i = 0; i < _componentTypes.size(); ++i) {
         if (_componentTypes[i] == type)

@@ -28,6 +28,7 @@ class Entity final : public engine::Component, public SetMember {
 
 public:
     Entity();
+    ~Entity() override;
 
     // A registration update is due at the next late update.
     bool NeedToUpdateRegistration = false;

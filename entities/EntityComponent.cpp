@@ -5,7 +5,7 @@
 namespace RxECS::Core {
 
 void EntityComponent<>::MarkParentForUpdate() {
-    if (Entity* entity = _parentEntity.Get())
+    if (Entity* entity = _parentEntity)
         entity->NeedToUpdateRegistration = true;
 }
 
@@ -20,15 +20,15 @@ void EntityComponent<>::OnEnabled() {
 
 void EntityComponent<>::Start() {
     // Known already when the entity's set-up (or AddEComponent) mapped this component.
-    Entity* entity = _parentEntity.Get();
+    Entity* entity = _parentEntity;
     if (!entity)
         entity = GetObject().GetComponent<Entity>();
     if (!entity)
         entity = &GetObject().AddComponent<Entity>();
-    _parentEntity = entity;
-    MarkParentForUpdate();
-    // A component added with the engine's AddComponent after the entity's set-up is mapped here.
+    // A component added with the engine's AddComponent after the entity's set-up is mapped (and learns its
+    // entity) here.
     entity->Map(*this);
+    MarkParentForUpdate();
 }
 
 void EntityComponent<>::OnDisabled() {

@@ -43,7 +43,7 @@ public:
 
     // The entity of its object: known once the entity has mapped the component (the entity's set-up or
     // AddEComponent), else from the component's first frame; null before that or once it is destroyed.
-    Entity* GetEntity() const { return _parentEntity.Get(); }
+    Entity* GetEntity() const { return _parentEntity; }
 
     // Switch the component on or off; nothing happens when it is in that state already.
     void Enable() {
@@ -70,7 +70,9 @@ private:
     friend class Entity;
     void MarkParentForUpdate();
 
-    engine::Handle<Entity> _parentEntity;
+    // Set when an entity maps the component and cleared when that entity is destroyed, so it never dangles
+    // (and reading it touches no handle block on the toggle path).
+    Entity* _parentEntity = nullptr;
 };
 
 // True when T itself declares one of the engine's per-frame handlers (the ones a component must not have).
