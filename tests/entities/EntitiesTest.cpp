@@ -180,6 +180,19 @@ TEST_F(EntitiesTest, ADestroyedComponentCountsAsAbsent) {
     EXPECT_EQ(entity.EComponent<Velocity>(), &again);
 }
 
+TEST_F(EntitiesTest, ADestroyedEntityIsUnregisteredAndItsComponentsForgetIt) {
+    Entity& entity = MakeEntity<Position, Velocity>("e");
+    world.rt.Step(1);
+    Position& position = *entity.EComponent<Position>();
+    EXPECT_EQ(position.GetEntity(), &entity);
+    world.rt.DestroyImmediate(entity);
+    EXPECT_EQ(position.GetEntity(), nullptr);
+    EXPECT_THAT(EntitiesContainer::Instance()->RegisteredEntities(), IsEmpty());
+    position.Disable();  // marks nobody
+    position.Enable();
+    world.rt.Step(1);
+}
+
 TEST_F(EntitiesTest, GetAllEntitiesListsTheRegisteredEntitiesWithTheTypeEnabled) {
     Entity& a = MakeEntity<Position, Velocity>("a");
     Entity& b = MakeEntity<Position>("b");
