@@ -21,7 +21,7 @@ void AddMissing(std::vector<T>& into, const T& value) {
 
 OnEntitySystem::OnEntitySystem() {
     // An entity destroyed while it has a bag (it always leaves first, unless its container is gone).
-    _entitiesDisposables.OnForgetPayload(
+    _affectedEntities.OnForgetPayload(
         this, [](void* self, void* bag) { static_cast<OnEntitySystem*>(self)->ReleaseBag(bag); });
 }
 
@@ -101,7 +101,7 @@ void OnEntitySystem::OnDestroyed() {
 
 void OnEntitySystem::OnEnabled() {
     ClearAffected();
-    _affectedEntities.Clear();
+    DisposeEntityBags();
     _initializationCT = rx::CancellationSource();
     const rx::CancellationToken token = _initializationCT.Token();
     Initialize(token).BindTo(Lifetime()).CancelWith(token).Forget(GetType().FullName() + ".OnSystemEnable");
@@ -122,10 +122,8 @@ rx::Task<> OnEntitySystem::Initialize(rx::CancellationToken cancellation) {
         // A handler may make entities leave (or come) meanwhile: each is handed over only while it is still
         // affected.
         for (Entity* entity : _affectedEntities.Snapshot()) {
-            if (!_affectedEntities.Contains(entity))
-                continue;
-            _entitiesDisposables.Add(entity);
-            OnEntityRegistered(*entity);
+            if (_affectedEntities.Contains(entity))
+                OnEntityRegistered(*entity);
         }
         LifetimeDisposables.Add(container->EntityRegistered.Subscribe([this](Entity* entity) {
             if (Suits(*entity))
@@ -134,12 +132,12 @@ rx::Task<> OnEntitySystem::Initialize(rx::CancellationToken cancellation) {
         // An affected entity always suits until its next registration update, so "affected" is the same test
         // as the filter here, and it can never leave a pointer to an unregistered entity behind.
         LifetimeDisposables.Add(container->EntityUnregistered.Subscribe([this](Entity* entity) {
-            if (_affectedEntities.Contains(entity))
+            if (HasBag(*entity))
                 Unregister(*entity);
         }));
         LifetimeDisposables.Add(container->EntityRegistrationUpdated.Subscribe([this](Entity* entity) {
             const bool suited = Suits(*entity);
-            const bool affected = _affectedEntities.Contains(entity);
+            const bool affected = HasBag(*entity);
             if (suited && !affected)
                 HandOver(*entity);
             else if (!suited && affected)
@@ -149,27 +147,47 @@ rx::Task<> OnEntitySystem::Initialize(rx::CancellationToken cancellation) {
     _initialized.Set(true);
 }
 
+std::vector<OnEntitySystem::Pending>::iterator OnEntitySystem::FindHandingOver(const Entity& entity) {
+    return std::find_if(_handingOver.begin(), _handingOver.end(),
+                        [&](const Pending& pending) { return pending.entity == &entity; });
+}
+
+bool OnEntitySystem::HasBag(const Entity& entity) {
+    return _affectedEntities.Contains(&entity) || FindHandingOver(entity) != _handingOver.end();
+}
+
 void OnEntitySystem::HandOver(Entity& entity) {
-    if (_affectedEntities.Contains(&entity))
+    if (HasBag(entity))
         return;
-    _entitiesDisposables.Add(&entity);
+    _handingOver.push_back({&entity, nullptr});
     OnEntityRegistered(entity);
     // The handler itself may have made the entity leave (its bag is gone then).
-    if (_entitiesDisposables.Contains(&entity))
-        _affectedEntities.Add(&entity);
+    auto pending = FindHandingOver(entity);
+    if (pending == _handingOver.end())
+        return;
+    void* bag = pending->bag;
+    _handingOver.erase(pending);
+    _affectedEntities.Add(&entity);
+    *_affectedEntities.PayloadOf(&entity) = bag;
 }
 
 void OnEntitySystem::Unregister(Entity& entity) {
-    _affectedEntities.Remove(&entity);
     void* bag = nullptr;
-    if (_entitiesDisposables.Remove(&entity, &bag))
-        ReleaseBag(bag);
+    if (!_affectedEntities.Remove(&entity, &bag)) {
+        if (auto pending = FindHandingOver(entity); pending != _handingOver.end()) {
+            bag = pending->bag;
+            _handingOver.erase(pending);
+        }
+    }
+    ReleaseBag(bag);
     OnEntityUnregistered(entity);
 }
 
 void OnEntitySystem::AddToEntityDisposable(Entity& entity, rx::Disposable disposable) {
-    if (void** bag = _entitiesDisposables.PayloadOf(&entity))
+    if (void** bag = _affectedEntities.PayloadOf(&entity))
         BagFor(*bag).Add(std::move(disposable));
+    else if (auto pending = FindHandingOver(entity); pending != _handingOver.end())
+        BagFor(pending->bag).Add(std::move(disposable));
 }
 
 rx::SubscriptionBag& OnEntitySystem::BagFor(void*& payload) {
@@ -200,9 +218,14 @@ void OnEntitySystem::ReleaseBag(void* payload) {
 // --- disabling --------------------------------------------------------------------------------------------
 
 void OnEntitySystem::DisposeEntityBags() {
-    while (!_entitiesDisposables.empty()) {
+    while (!_affectedEntities.empty()) {
         void* bag = nullptr;
-        _entitiesDisposables.Remove(_entitiesDisposables[_entitiesDisposables.size() - 1], &bag);
+        _affectedEntities.Remove(_affectedEntities[_affectedEntities.size() - 1], &bag);
+        ReleaseBag(bag);
+    }
+    while (!_handingOver.empty()) {
+        void* bag = _handingOver.back().bag;
+        _handingOver.pop_back();
         ReleaseBag(bag);
     }
 }
@@ -212,7 +235,6 @@ void OnEntitySystem::OnDisabled() {
     _initializationCT.Cancel();
     LifetimeDisposables.Clear();
     DisposeEntityBags();
-    _affectedEntities.Clear();
     OnSystemDisable();
 }
 

@@ -126,6 +126,13 @@ private:
     void ReadAttributes();
     void ReportInvalid(const std::string& problem);
     rx::Task<> Initialize(rx::CancellationToken cancellation);
+    struct Pending {
+        Entity* entity;
+        void* bag;
+    };
+    std::vector<Pending>::iterator FindHandingOver(const Entity& entity);
+    // Affected, or being handed over (between its bag and its joining AffectedEntities).
+    bool HasBag(const Entity& entity);
     void HandOver(Entity& entity);
     void Unregister(Entity& entity);
     void DisposeEntityBags();
@@ -137,10 +144,11 @@ private:
     std::vector<std::type_index> _excludedComponents;
     std::vector<std::type_index> _requiredSystems;
     engine::Handle<EntitiesContainer> _entitiesContainer;
-    // The entities that have a bag (from just before OnEntityRegistered until they leave); the bag itself is
-    // made on the first AddToEntityDisposable and kept in the entity's slot. Bags are reused (cleared), so
-    // handing entities over and back allocates nothing once they exist.
-    MemberSet<Entity> _entitiesDisposables;
+    // An entity's bag (the `_entitiesDisposables` entry) lives in its slot in _affectedEntities, or, while
+    // OnEntityRegistered hands it over and it has not joined the set yet, in _handingOver. The bag itself is
+    // made on the first AddToEntityDisposable; bags are reused (cleared), so handing entities over and back
+    // allocates nothing once they exist.
+    std::vector<Pending> _handingOver;
     std::vector<std::unique_ptr<rx::SubscriptionBag>> _bags;
     std::vector<rx::SubscriptionBag*> _spareBags;
     rx::ObservableProperty<bool> _initialized{false};

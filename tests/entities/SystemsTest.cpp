@@ -32,6 +32,17 @@ protected:
     }
 };
 
+// Ties something to each entity's stay from inside its hand-over, the usual place.
+class SBagged final : public OnEntitySystem {
+    ENGINE_TYPE(SBagged, RxECS::Core::OnEntitySystem)
+
+protected:
+    void DeclareAttributes(SystemAttributes& a) const override { a.OnEntitiesWithComponents<Velocity>(); }
+    void OnEntityRegistered(Entity& e) override {
+        AddToEntityDisposable(e, rx::Disposable::FromAction([name = NameOf(e)] { Note("bag of " + name); }));
+    }
+};
+
 bool IsDone(const rx::Task<>& task) {
     return task.IsDone();
 }
@@ -124,6 +135,23 @@ TEST_F(EntitiesTest, LosingAndRegainingARequiredComponentLeavesAndReentersWithAF
     EXPECT_EQ(firstDisposed, 1);
     EXPECT_EQ(secondDisposed, 1);
     EXPECT_FALSE(dropped);
+}
+
+TEST_F(EntitiesTest, ABagFilledDuringTheHandOverIsDisposedWhenTheEntityLeaves) {
+    Entity& early = MakeEntity<Velocity>("early");
+    world.rt.Step(1);
+    SBagged& bagged = MakeSystem<SBagged>();  // hands `early` over at its enabling
+    Entity& late = MakeEntity<Velocity>("late");
+    world.rt.Step(1);  // hands `late` over in the registration update
+    late.DisableComponent<Velocity>();
+    world.rt.Step(1);
+    EXPECT_THAT(TakeJournal(), ElementsAre("bag of late"));
+    late.EnableComponent<Velocity>();
+    world.rt.Step(1);
+    early.SetEnabled(false);
+    EXPECT_THAT(TakeJournal(), ElementsAre("bag of early"));
+    bagged.SetEnabled(false);
+    EXPECT_THAT(TakeJournal(), ElementsAre("bag of late"));
 }
 
 TEST_F(EntitiesTest, UnregisteringAnEntityMakesItLeaveEverySystem) {
