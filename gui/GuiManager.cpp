@@ -6,6 +6,7 @@
 #include "core/Modules.h"
 #include "core/OrvelLog.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/WeakCallback.h"
 #include "engine/pool/Pools.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/GraphicRaycaster.h"
@@ -60,21 +61,11 @@ void GuiManager::StartUp() {
             listener = &object.AddComponent<BackButtonListener>();
         }
         _backButtonListener = engine::Handle<BackButtonListener>(listener);
-        engine::Handle<GuiManager> self(this);
-        _backButtonSubscription = listener->OnBackButton.Add([self] {
-            if (self)
-                self->OnAndroidBackButtonPressed();
-        });
+        _backButtonSubscription =
+            listener->OnBackButton.Add(engine::WeakCallback(this, &GuiManager::OnAndroidBackButtonPressed));
     }
-    engine::Handle<GuiManager> self(this);
-    _lifetimeDisposables += _contract->DoFadeIn.Subscribe([self](const FadeRequest& request) {
-        if (self)
-            self->FadeIn(request);
-    });
-    _lifetimeDisposables += _contract->DoFadeOut.Subscribe([self](const FadeRequest& request) {
-        if (self)
-            self->FadeOut(request);
-    });
+    _lifetimeDisposables += _contract->DoFadeIn.Subscribe(engine::WeakCallback(this, &GuiManager::FadeIn));
+    _lifetimeDisposables += _contract->DoFadeOut.Subscribe(engine::WeakCallback(this, &GuiManager::FadeOut));
     _contract->GuiManager.Set(engine::Handle<IGuiManager>(static_cast<IGuiManager*>(this)));
     if (!_registered) {
         _registration = Tarnwick::Common::Modules::Modules::All().Register(_contract);
@@ -397,34 +388,26 @@ void GuiManager::Close(GuiControllerBase* controller, bool animate) {
         CloseBookkeeping(*controller, mode);
         return;
     }
-    engine::Handle<GuiManager> self(this);
-    engine::Handle<GuiControllerBase> handle(controller);
     // The action runs once: a later CloseImmediate that invokes the "current" OnClose must not despawn and
     // book the same close a second time.
-    controller->OnClose = [self, handle, mode] {
-        auto* c = handle.Get();
-        if (!c)
-            return;
-        c->OnClose = [] {};
-        if (!self)
-            return;
-        self->Despawn(*c);
-        self->CloseBookkeeping(*c, mode);
-    };
+    controller->OnClose = engine::WeakCallback(
+        controller, [self = engine::Handle<GuiManager>(this), mode](GuiControllerBase& c) {
+            c.OnClose = [] {};
+            if (!self)
+                return;
+            self->Despawn(c);
+            self->CloseBookkeeping(c, mode);
+        });
     controller->AnimateClose();
 }
 
 void GuiManager::CloseWithoutBookkeeping(GuiControllerBase& controller) {
-    engine::Handle<GuiManager> self(this);
-    engine::Handle<GuiControllerBase> handle(&controller);
-    controller.OnClose = [self, handle] {
-        auto* c = handle.Get();
-        if (!c)
-            return;
-        c->OnClose = [] {};
-        if (self)
-            self->Despawn(*c);
-    };
+    controller.OnClose =
+        engine::WeakCallback(&controller, [self = engine::Handle<GuiManager>(this)](GuiControllerBase& c) {
+            c.OnClose = [] {};
+            if (self)
+                self->Despawn(c);
+        });
     controller.AnimateClose();
 }
 

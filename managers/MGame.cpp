@@ -13,6 +13,7 @@
 #include "engine/content/ComponentTypes.h"
 #include "engine/content/Instantiate.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/WeakCallback.h"
 #include "engine/pool/ObjectPool.h"
 #include "engine/pool/Pools.h"
 #include "graphics/CQM.h"
@@ -62,15 +63,11 @@ rx::Task<> MGame::Setup() {
 
     // The listener lives as long as the broadcaster; it holds this manager weakly.
     static constexpr char kOperation = 0;
-    engine::Handle<MGame> self(this);
     Orvel::Utils::Broadcaster::Instance()->AddListener(
         Orvel::Utils::BroadcasterEventCodes::LoadingQueueFinished,
         Orvel::Utils::Broadcaster::Listener::Custom(
             this, &kOperation, "Orvel.HyperCasualTemplate.Managers.MGame.OnLoadingQueueFinished",
-            [self](Orvel::Utils::EventParams event) {
-                if (MGame* game = self.Get())
-                    game->OnLoadingQueueFinished(event);
-            }));
+            engine::WeakCallback(this, &MGame::OnLoadingQueueFinished)));
 }
 
 void MGame::UpdateLvlNum() {

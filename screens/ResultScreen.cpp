@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/core/WeakCallback.h"
 #include "managers/MConfig.h"
 #include "managers/MData.h"
 #include "managers/MGame.h"
@@ -32,12 +33,8 @@ void ResultScreen::HoldBackContinue(std::function<void()> onContinue) {
     if (group)
         group->SetAlpha(0);
     _continueFade.Kill();
-    engine::Handle<engine::ui::CanvasGroup> groupHandle(group);
     _continueFade = engine::Tween::Value(GetRuntime(), 0.0f, 1.0f, kContinueFadeTime,
-                                         [groupHandle](float alpha) {
-                                             if (auto* g = groupHandle.Get())
-                                                 g->SetAlpha(alpha);
-                                         })
+                                         engine::WeakCallback(group, &engine::ui::CanvasGroup::SetAlpha))
                         .SetDelay(_config->Core().continueButtonDelayTime)
                         .SetUnscaledTime()
                         .SetTarget(*this)

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/core/WeakCallback.h"
 #include "engine/platform/Platform.h"
 #include "engine/time/FrameDriver.h"
 
@@ -190,11 +191,8 @@ void Runtime::Destroy(Component& component) {
 }
 
 void Runtime::Destroy(SceneObject& object, double seconds) {
-    Handle<SceneObject> target(object);
-    _scheduler.After(rx::TimeDomain::Game, seconds, [this, target] {
-        if (target)
-            Destroy(*target);
-    });
+    _scheduler.After(rx::TimeDomain::Game, seconds,
+                     WeakCallback(&object, [this](SceneObject& target) { Destroy(target); }));
 }
 
 void Runtime::DestroyImmediate(SceneObject& object) {
