@@ -1,6 +1,7 @@
 #include "gameplay/Ball.h"
 
 #include "core/App.h"
+#include "core/AwaitContract.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider.h"
@@ -35,8 +36,8 @@ void Ball::OnEnabled() {
 }
 
 rx::Task<> Ball::Setup() {
-    _config = co_await rx::FirstValue(App::Common().ResolveAsync<CConfig>());
-    _game = co_await rx::FirstValue(App::Common().ResolveAsync<CGame>());
+    _config = co_await AwaitContract<CConfig>(App::Common());
+    _game = co_await AwaitContract<CGame>(App::Common());
     if (!_fallWatchStarted) {
         _fallWatchStarted = true;
         _lifetimeDisposables.Add(rx::EveryFrame().Subscribe([this](std::int64_t) { CheckYPosition(); }));
