@@ -64,8 +64,10 @@ void GuiManager::StartUp() {
         _backButtonSubscription =
             listener->OnBackButton.Add(engine::WeakCallback(this, &GuiManager::OnAndroidBackButtonPressed));
     }
-    _lifetimeDisposables += _contract->DoFadeIn.Subscribe(engine::WeakCallback(this, &GuiManager::FadeIn));
-    _lifetimeDisposables += _contract->DoFadeOut.Subscribe(engine::WeakCallback(this, &GuiManager::FadeOut));
+    _lifetimeDisposables += _contract->DoFadeIn.Subscribe(engine::WeakCallback(
+        this, [](GuiManager& self, const FadeRequest& request) { self.Fade(request, 1.f); }));
+    _lifetimeDisposables += _contract->DoFadeOut.Subscribe(engine::WeakCallback(
+        this, [](GuiManager& self, const FadeRequest& request) { self.Fade(request, 0.f); }));
     _contract->GuiManager.Set(engine::Handle<IGuiManager>(static_cast<IGuiManager*>(this)));
     if (!_registered) {
         _registration = Tarnwick::Common::Modules::Modules::All().Register(_contract);
@@ -527,51 +529,29 @@ void GuiManager::PollUntil(std::function<bool()> tryOnce) {
 // --- fade
 // ---------------------------------------------------------------------------------------------------
 
-void GuiManager::FadeIn(const FadeRequest& request) {
+// Fading in (to 1) covers the screen: the fade group goes on top and blocks input while the contract asks
+// for a blocking fade. Fading out (to 0) stops the blocking when it ends.
+void GuiManager::Fade(const FadeRequest& request, float targetAlpha) {
     auto* group = _staticCanvas ? _staticCanvas->FadeCanvasGroup() : nullptr;
     if (!group) {
         GetRuntime().Log().Error("No fade canvas group attached", this);
         return;
     }
-    group->GetObject().SetAsLastSibling();
-    if (_contract->IsFadeEffectBlocking.Value())
-        group->SetBlocksRaycasts(true);
-    _fadeTweener.Kill(false);
-    engine::Handle<engine::ui::CanvasGroup> target(group);
-    auto onComplete = request.onComplete;
-    _fadeTweener = engine::Tween::Value(GetRuntime(), group->Alpha(), 1.f, request.duration,
-                                        [target](float alpha) {
-                                            if (auto* g = target.Get())
-                                                g->SetAlpha(alpha);
-                                        })
-                       .SetTarget(*group)
-                       .SetUnscaledTime()
-                       .SetEase(engine::Ease::Linear)
-                       .OnComplete([onComplete] {
-                           if (onComplete)
-                               onComplete();
-                       });
-}
-
-void GuiManager::FadeOut(const FadeRequest& request) {
-    auto* group = _staticCanvas ? _staticCanvas->FadeCanvasGroup() : nullptr;
-    if (!group) {
-        GetRuntime().Log().Error("No fade canvas group attached", this);
-        return;
+    const bool fadingIn = targetAlpha > 0.f;
+    if (fadingIn) {
+        group->GetObject().SetAsLastSibling();
+        if (_contract->IsFadeEffectBlocking.Value())
+            group->SetBlocksRaycasts(true);
     }
     _fadeTweener.Kill(false);
-    engine::Handle<engine::ui::CanvasGroup> target(group);
-    auto onComplete = request.onComplete;
-    _fadeTweener = engine::Tween::Value(GetRuntime(), group->Alpha(), 0.f, request.duration,
-                                        [target](float alpha) {
-                                            if (auto* g = target.Get())
-                                                g->SetAlpha(alpha);
-                                        })
+    _fadeTweener = engine::Tween::Value(GetRuntime(), group->Alpha(), targetAlpha, request.duration,
+                                        engine::WeakCallback(group, &engine::ui::CanvasGroup::SetAlpha))
                        .SetTarget(*group)
                        .SetUnscaledTime()
                        .SetEase(engine::Ease::Linear)
-                       .OnComplete([target, onComplete] {
-                           if (auto* g = target.Get())
+                       .OnComplete([target = engine::Handle<engine::ui::CanvasGroup>(group), fadingIn,
+                                    onComplete = request.onComplete] {
+                           if (auto* g = target.Get(); g && !fadingIn)
                                g->SetBlocksRaycasts(false);
                            if (onComplete)
                                onComplete();
