@@ -534,7 +534,7 @@ void GuiManager::PollUntil(std::function<bool()> tryOnce) {
 void GuiManager::Fade(const FadeRequest& request, float targetAlpha) {
     auto* group = _staticCanvas ? _staticCanvas->FadeCanvasGroup() : nullptr;
     if (!group) {
-        GetRuntime().Log().Error("No fade canvas group attached", this);
+        Orvel::Utils::OrvelLog::Report(engine::LogKind::Error, "No fade canvas group attached", this);
         return;
     }
     const bool fadingIn = targetAlpha > 0.f;
