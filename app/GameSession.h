@@ -11,10 +11,7 @@
 #include <iosfwd>
 
 #include "app/CommandLine.h"
-
-namespace engine {
-class Runtime;
-}
+#include "engine/core/RuntimeFwd.h"
 
 namespace app {
 

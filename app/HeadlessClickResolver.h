@@ -11,10 +11,10 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/RuntimeFwd.h"
 #include "engine/math/Vector.h"
 
 namespace engine {
-class Runtime;
 class SceneObject;
 namespace ui {
 class Button;

@@ -13,9 +13,7 @@
 // Game-state values are deterministic for a seeded run; wall-clock values only appear under "wall_" keys.
 #include <nlohmann/json.hpp>
 
-namespace engine {
-class Runtime;
-}
+#include "engine/core/RuntimeFwd.h"
 
 namespace app {
 

@@ -6,9 +6,7 @@
 #include <functional>
 #include <iosfwd>
 
-namespace engine {
-class Runtime;
-}
+#include "engine/core/RuntimeFwd.h"
 
 namespace app {
 

@@ -6,7 +6,6 @@
 #include "core/Container.h"
 #include "engine/content/ObjectReference.h"
 #include "engine/core/Component.h"
-#include "engine/core/Runtime.h"
 #include "engine/reflect/FieldTable.h"
 
 namespace Orvel::HyperCasualTemplate {

@@ -1,9 +1,7 @@
 #pragma once
 // Registers the application core's component types (the debug tools) with the runtime's content, so scenes
 // can author them by name.
-namespace engine {
-class Runtime;
-}
+#include "engine/core/RuntimeFwd.h"
 
 namespace Tarnwick::Common::Misc {
 

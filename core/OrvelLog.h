@@ -5,6 +5,9 @@
 // Independently, the facade listens to the engine's log-message event and keeps the newest 100 messages
 // that pass LogFilter (exceptions always pass) in a buffer, newest first.
 //
+// Writes that must not depend on the gate (authoring errors, framework warnings) go through Report, which
+// writes to the engine log directly: game code never calls the engine log itself.
+//
 // Init (registered as a start-up hook by RegisterOrvelLog) creates the persistent "OrvelLog [Created in
 // runtime]" object, starts buffering and switches the engine's own log output off. All state lives on the
 // current runtime.
@@ -72,6 +75,14 @@ public:
     static void LogException(std::exception_ptr e) {
         CheckLog([&](engine::Logger& log) { log.Exception(e); });
     }
+    // Past the gate: straight to the engine log (which the shipped configuration switches off at start-up, so
+    // these stay silent there too, but the buffer and the debug tools still see them). For authoring errors
+    // and framework warnings that must be seen whatever the gate says.
+    static void Report(engine::LogKind kind, std::string_view message,
+                       const engine::EngineObject* context = nullptr) {
+        if (engine::Logger* log = EngineLog())
+            log->Write(kind, message, context);
+    }
 
     // --- buffer and switches
     // --------------------------------------------------------------------------------
@@ -93,11 +104,15 @@ public:
     void OnDestroyed() override { SetHandlingEnabled(false); }
 
 private:
+    static engine::Logger* EngineLog() {
+        engine::Runtime* runtime = engine::Runtime::CurrentOrNull();
+        return runtime ? &runtime->Log() : nullptr;
+    }
     template <class Prepared>
     static void CheckLog(Prepared&& prepared) {
-        engine::Runtime* runtime = engine::Runtime::CurrentOrNull();
-        if (runtime && GateOpen())
-            prepared(runtime->Log());
+        engine::Logger* log = EngineLog();
+        if (log && GateOpen())
+            prepared(*log);
     }
     static void HandleLog(const engine::LogMessage& message);
     static void RemoveAll(const std::function<bool(const Message&)>& predicate);

@@ -16,6 +16,7 @@
 #include <string>
 #include <utility>
 
+#include "core/OrvelLog.h"
 #include "core/Random.h"
 
 namespace Tarnwick::Common::Extensions {
@@ -24,10 +25,10 @@ namespace detail {
 inline constexpr const char* kEmptyCollectionWarning = "Trying to get random from empty collection!";
 
 inline void LogEngineError(const char* text) {
-    engine::Runtime::Current().Log().Error(text);
+    Orvel::Utils::OrvelLog::Report(engine::LogKind::Error, text);
 }
 inline void LogEngineWarning(const char* text) {
-    engine::Runtime::Current().Log().Warning(text);
+    Orvel::Utils::OrvelLog::Report(engine::LogKind::Warning, text);
 }
 // An integer draw from `from` (inclusive) to `count` (exclusive).
 inline std::size_t DrawIndex(std::size_t count, std::size_t from = 0) {

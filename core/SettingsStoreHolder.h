@@ -8,11 +8,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/core/RuntimeFwd.h"
 #include "engine/store/SettingsStore.h"
-
-namespace engine {
-class Runtime;
-}
 
 namespace Orvel::HyperCasualTemplate::Managers {
 

@@ -1,6 +1,7 @@
 #include "gameplay/Ball.h"
 
 #include "core/App.h"
+#include "core/AwaitContract.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider.h"
@@ -20,10 +21,6 @@ void Ball::DescribeFields(engine::FieldTable<Ball>& f) {
     f.Field("damageWeapon", &Ball::damageWeapon).Field("minBallPos", &Ball::minBallPos);
 }
 
-int Ball::Layer(const char* name) const {
-    return GetRuntime().Layers().Find(name);
-}
-
 void Ball::Start() {
     originRotation = GetTransform().Rotation();
     _lifetimeDisposables.Add(rx::Timer(2.0).Subscribe([this](rx::Unit) { startRotation = true; }));
@@ -35,8 +32,11 @@ void Ball::OnEnabled() {
 }
 
 rx::Task<> Ball::Setup() {
-    _config = co_await rx::FirstValue(App::Common().ResolveAsync<CConfig>());
-    _game = co_await rx::FirstValue(App::Common().ResolveAsync<CGame>());
+    const engine::LayerTable& layers = GetRuntime().Layers();
+    _layers = {layers.Find("Platform"), layers.Find("Enemy"), layers.Find("Minion"),
+               layers.Find("DownStick")};
+    _config = co_await AwaitContract<CConfig>(App::Common());
+    _game = co_await AwaitContract<CGame>(App::Common());
     if (!_fallWatchStarted) {
         _fallWatchStarted = true;
         _lifetimeDisposables.Add(rx::EveryFrame().Subscribe([this](std::int64_t) { CheckYPosition(); }));
@@ -72,7 +72,7 @@ void Ball::CollisionWithPlatform(const engine::Collision& collision) {
     const int layer = collision.object->Layer();
     engine::Rigidbody* body = rootBody.Get();
     const float impulse = static_cast<float>(_config->Core().platformImpulsPower);
-    if (layer == Layer("Platform")) {
+    if (layer == _layers.platform) {
         blockingWallBounds = false;
         if (collision.ContactCount() > 0)
             collisionNormal = collision.GetContact(0).normal.Normalized();
@@ -89,7 +89,7 @@ void Ball::CollisionWithPlatform(const engine::Collision& collision) {
             return;
         if (body)
             body->SetVelocity(direction * impulse);
-    } else if (layer == Layer("Enemy") || layer == Layer("Minion")) {
+    } else if (layer == _layers.enemy || layer == _layers.minion) {
         if (!(timer > kHitWindow))
             return;
         BounceVelocity(collision, _speedBounce);
@@ -102,7 +102,7 @@ void Ball::CollisionWithPlatform(const engine::Collision& collision) {
         ragdoll->ApplyDamage(damageWeapon);
         if (IsActiveAndEnabled())
             StartRoutine(HitReaction(hit, target));
-    } else if (layer == Layer("DownStick")) {
+    } else if (layer == _layers.downStick) {
         const float r = GetRuntime().Random().Range(-_xVectorFromPlatformCenter, _xVectorFromPlatformCenter);
         if (body)
             body->SetVelocity(engine::Vec3{r, 1, 0} * impulse);

@@ -89,10 +89,18 @@ private:
     rx::Task<> Setup();
     engine::Routine HitReaction(engine::Handle<engine::SceneObject> hit,
                                 engine::Handle<HumanRagdoll> ragdoll);
-    int Layer(const char* name) const;
+
+    // The layers a contact is told apart by, looked up by name when the ball is set up (-1: no such layer).
+    struct ContactLayers {
+        int platform = -1;
+        int enemy = -1;
+        int minion = -1;
+        int downStick = -1;
+    };
 
     std::shared_ptr<Orvel::HyperCasualTemplate::Managers::CGame> _game;
     std::shared_ptr<Orvel::HyperCasualTemplate::Managers::CConfig> _config;
+    ContactLayers _layers;
     rx::SubscriptionBag _lifetimeDisposables;
     bool _fallWatchStarted = false;
     float _xVectorFromPlatformSide = 0;

@@ -1,9 +1,7 @@
 #pragma once
 // Registers the gameplay components (levels, spawn zones, balls, ragdolls, health bars, the platform, the
 // pop-ups) and the game-flow manager MGame for content. Call it after the engine's registrations.
-namespace engine {
-class Runtime;
-}
+#include "engine/core/RuntimeFwd.h"
 
 namespace Orvel::Wobblecrash {
 

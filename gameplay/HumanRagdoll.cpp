@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/App.h"
+#include "core/AwaitContract.h"
 #include "core/Modules.h"
 #include "core/OrvelLog.h"
 #include "engine/content/ObjectReference.h"
@@ -72,14 +73,14 @@ void HumanRagdoll::OnDisabled() {
 }
 
 rx::Task<> HumanRagdoll::Setup() {
-    _config = co_await rx::FirstValue(App::Common().ResolveAsync<CConfig>());
+    _config = co_await AwaitContract<CConfig>(App::Common());
     ScaleMasses();
-    _game = co_await rx::FirstValue(App::Common().ResolveAsync<CGame>());
-    _vibro = co_await rx::FirstValue(Modules::All().ResolveAsync<CVibrationsManager>());
+    _game = co_await AwaitContract<CGame>(App::Common());
+    _vibro = co_await AwaitContract<CVibrationsManager>(Modules::All());
     _spawnPool = engine::Handle<engine::ObjectPool>(engine::Pools::Get(GetRuntime(), "SpawnPool"));
-    _damagePopup = co_await rx::FirstValue(App::Common().ResolveAsync<CDamagePopupInfo>());
+    _damagePopup = co_await AwaitContract<CDamagePopupInfo>(App::Common());
     _hpBar = engine::Handle<HPBar>(GetObject().GetComponentInChildren<HPBar>(true));
-    _data = co_await rx::FirstValue(App::Common().ResolveAsync<CData>());
+    _data = co_await AwaitContract<CData>(App::Common());
 }
 
 void HumanRagdoll::Restart(engine::Vec3 position) {

@@ -1,6 +1,7 @@
 #include "gameplay/LevelTemplate.h"
 
 #include "core/App.h"
+#include "core/AwaitContract.h"
 #include "engine/content/ObjectReference.h"
 #include "engine/core/Runtime.h"
 #include "managers/MGame.h"
@@ -19,7 +20,7 @@ void LevelTemplate::OnEnabled() {
 }
 
 rx::Task<> LevelTemplate::Setup() {
-    _game = co_await rx::FirstValue(App::Common().ResolveAsync<CGame>());
+    _game = co_await AwaitContract<CGame>(App::Common());
     // One pair of subscriptions however often the component is enabled.
     _lifetimeDisposables.Clear();
     _lifetimeDisposables.Add(_game->LoadNextLevel.Subscribe([this](rx::Unit) { SetRandomBGMaterial(); }));

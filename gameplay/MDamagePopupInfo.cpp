@@ -1,6 +1,7 @@
 #include "gameplay/MDamagePopupInfo.h"
 
 #include "core/App.h"
+#include "core/AwaitContract.h"
 #include "core/ContractExtension.h"
 #include "engine/content/ObjectReference.h"
 #include "engine/core/Runtime.h"
@@ -21,7 +22,7 @@ void MDamagePopupInfo::OnEnabled() {
 
 rx::Task<> MDamagePopupInfo::Setup() {
     _registered = true;
-    _config = co_await rx::FirstValue(App::Common().ResolveAsync<CConfig>());
+    _config = co_await AwaitContract<CConfig>(App::Common());
     _contract = Tarnwick::Common::Extensions::Get<CDamagePopupInfo>(this, "");
     _spawnPool = engine::Handle<engine::ObjectPool>(engine::Pools::Get(GetRuntime(), "SpawnPool"));
     _lifetimeDisposables.Add(_contract->CreateFloatingText.Subscribe([this](const FloatingText& request) {

@@ -1,6 +1,7 @@
 #include "gameplay/SLevelState.h"
 
 #include "core/App.h"
+#include "core/AwaitContract.h"
 #include "core/OrvelLog.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Rigidbody.h"
@@ -24,8 +25,8 @@ using Orvel::HyperCasualTemplate::Managers::CGame;
 using Orvel::Utils::OrvelLog;
 
 rx::Task<> SLevelState::OnSystemEnable() {
-    _config = co_await rx::FirstValue(App::Common().ResolveAsync<CConfig>());
-    _game = co_await rx::FirstValue(App::Common().ResolveAsync<CGame>());
+    _config = co_await AwaitContract<CConfig>(App::Common());
+    _game = co_await AwaitContract<CGame>(App::Common());
     _spawnPool = engine::Handle<engine::ObjectPool>(engine::Pools::Get(GetRuntime(), "SpawnPool"));
     if (LevelInfo* level = _game->Level())
         level->showTutorial = true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/App.h"
+#include "core/AwaitContract.h"
 #include "core/Modules.h"
 #include "core/OrvelLog.h"
 #include "engine/content/ObjectReference.h"
@@ -27,10 +28,10 @@ void SPlatformMove::DescribeFields(engine::FieldTable<SPlatformMove>& f) {
 }
 
 rx::Task<> SPlatformMove::OnSystemEnable() {
-    _config = co_await rx::FirstValue(App::Common().ResolveAsync<CConfig>());
-    _game = co_await rx::FirstValue(App::Common().ResolveAsync<CGame>());
+    _config = co_await AwaitContract<CConfig>(App::Common());
+    _game = co_await AwaitContract<CGame>(App::Common());
     _spawnPool = engine::Handle<engine::ObjectPool>(engine::Pools::Get(GetRuntime(), "SpawnPool"));
-    _input = co_await rx::FirstValue(Modules::All().ResolveAsync<CInput>());
+    _input = co_await AwaitContract<CInput>(Modules::All());
     _clamp = _config->Core().platformPosXClamp;
     _factor = static_cast<float>(_clamp / 3);
     engine::Transform* moved = platform.Get();

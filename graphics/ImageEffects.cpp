@@ -1,5 +1,6 @@
 #include "graphics/ImageEffects.h"
 
+#include "core/AwaitContract.h"
 #include "core/Modules.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
@@ -13,7 +14,7 @@ namespace Orvel::GameGraphics {
 namespace {
 rx::Task<> AwaitQualityManager(ImageEffects& self) {
     engine::Handle<ImageEffects> handle(&self);
-    auto cqm = co_await rx::FirstValue(Tarnwick::Common::Modules::Modules::All().ResolveAsync<CQM>());
+    auto cqm = co_await AwaitContract<CQM>(Tarnwick::Common::Modules::Modules::All());
     ImageEffects* effects = handle.Get();
     if (!effects)
         co_return;

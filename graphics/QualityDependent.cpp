@@ -1,5 +1,6 @@
 #include "graphics/QualityDependent.h"
 
+#include "core/AwaitContract.h"
 #include "core/Modules.h"
 #include "engine/core/Runtime.h"
 #include "engine/services/DeviceServices.h"
@@ -12,7 +13,7 @@ namespace Orvel::GameGraphics {
 namespace {
 rx::Task<> AwaitQuality(QualityDependent& self) {
     engine::Handle<QualityDependent> handle(&self);
-    auto cqm = co_await rx::FirstValue(Tarnwick::Common::Modules::Modules::All().ResolveAsync<CQM>());
+    auto cqm = co_await AwaitContract<CQM>(Tarnwick::Common::Modules::Modules::All());
     QualityDependent* dependent = handle.Get();
     if (!dependent)
         co_return;

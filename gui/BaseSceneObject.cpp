@@ -2,6 +2,7 @@
 
 #include "core/OrvelLog.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/WeakCallback.h"
 
 namespace {
 
@@ -52,11 +53,7 @@ void BaseSceneObject::Awake() {
     auto* event = GetRuntime().Holder<TriggerEvent>();
     if (!event)
         return;
-    engine::Handle<BaseSceneObject> self(this);
-    _triggerSubscription = event->listeners.Add([self](TriggerMark mark) {
-        if (self)
-            self->OnTrigger(mark);
-    });
+    _triggerSubscription = event->listeners.Add(engine::WeakCallback(this, &BaseSceneObject::OnTrigger));
 }
 
 void BaseSceneObject::OnDestroyed() {

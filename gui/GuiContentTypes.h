@@ -1,9 +1,7 @@
 #pragma once
 // Registers the GUI framework's component types with the runtime's ComponentTypes, and the engine's UI
 // types the GUI templates are made of when they are not registered yet.
-namespace engine {
-class Runtime;
-}
+#include "engine/core/RuntimeFwd.h"
 
 namespace Orvel::Gui {
 

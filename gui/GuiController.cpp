@@ -2,6 +2,7 @@
 
 #include "core/OrvelLog.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/WeakCallback.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "gui/GuiManager.h"
 #include "gui/canvases/StaticCanvas.h"
@@ -79,13 +80,11 @@ void GuiController::Opened() {
 void GuiController::StartCrossFade(float from, float to, std::function<void()> done) {
     StopCurrentAnimationRoutine();
     CanvasGroup().SetAlpha(from);
-    engine::Handle<GuiController> self(this);
-    currentAnimationRoutine = CrossFadeAlpha(to, _crossFadeSpeed, 0, [self, done = std::move(done)] {
-        if (!self)
-            return;
-        self->currentAnimationRoutine = {};
-        done();
-    });
+    currentAnimationRoutine = CrossFadeAlpha(
+        to, _crossFadeSpeed, 0, engine::WeakCallback(this, [done = std::move(done)](GuiController& self) {
+            self.currentAnimationRoutine = {};
+            done();
+        }));
 }
 
 void GuiController::AnimateOpen() {
@@ -125,12 +124,10 @@ void GuiController::PlayGentle(GentleAnimationType clip, void (GuiController::*d
         (this->*done)();
         return;
     }
-    engine::Handle<GuiController> self(this);
     gentle->Stop();
-    gentle->PlayClipByIndex(static_cast<int>(clip), [self, done](const std::string&) {
-        if (GuiController* controller = self.Get())
-            (controller->*done)();
-    });
+    gentle->PlayClipByIndex(
+        static_cast<int>(clip),
+        engine::WeakCallback(this, [done](GuiController& self, const std::string&) { (self.*done)(); }));
 }
 
 void GuiController::AnimateClose() {

@@ -5,7 +5,7 @@
 // makes the creation fail.
 #include <string>
 
-#include "engine/core/Runtime.h"
+#include "engine/core/RuntimeFwd.h"
 #include "engine/pool/ObjectPool.h"
 
 namespace Orvel::Gui {

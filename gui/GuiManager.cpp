@@ -6,6 +6,7 @@
 #include "core/Modules.h"
 #include "core/OrvelLog.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/WeakCallback.h"
 #include "engine/pool/Pools.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/GraphicRaycaster.h"
@@ -60,21 +61,13 @@ void GuiManager::StartUp() {
             listener = &object.AddComponent<BackButtonListener>();
         }
         _backButtonListener = engine::Handle<BackButtonListener>(listener);
-        engine::Handle<GuiManager> self(this);
-        _backButtonSubscription = listener->OnBackButton.Add([self] {
-            if (self)
-                self->OnAndroidBackButtonPressed();
-        });
+        _backButtonSubscription =
+            listener->OnBackButton.Add(engine::WeakCallback(this, &GuiManager::OnAndroidBackButtonPressed));
     }
-    engine::Handle<GuiManager> self(this);
-    _lifetimeDisposables += _contract->DoFadeIn.Subscribe([self](const FadeRequest& request) {
-        if (self)
-            self->FadeIn(request);
-    });
-    _lifetimeDisposables += _contract->DoFadeOut.Subscribe([self](const FadeRequest& request) {
-        if (self)
-            self->FadeOut(request);
-    });
+    _lifetimeDisposables += _contract->DoFadeIn.Subscribe(engine::WeakCallback(
+        this, [](GuiManager& self, const FadeRequest& request) { self.Fade(request, 1.f); }));
+    _lifetimeDisposables += _contract->DoFadeOut.Subscribe(engine::WeakCallback(
+        this, [](GuiManager& self, const FadeRequest& request) { self.Fade(request, 0.f); }));
     _contract->GuiManager.Set(engine::Handle<IGuiManager>(static_cast<IGuiManager*>(this)));
     if (!_registered) {
         _registration = Tarnwick::Common::Modules::Modules::All().Register(_contract);
@@ -397,34 +390,26 @@ void GuiManager::Close(GuiControllerBase* controller, bool animate) {
         CloseBookkeeping(*controller, mode);
         return;
     }
-    engine::Handle<GuiManager> self(this);
-    engine::Handle<GuiControllerBase> handle(controller);
     // The action runs once: a later CloseImmediate that invokes the "current" OnClose must not despawn and
     // book the same close a second time.
-    controller->OnClose = [self, handle, mode] {
-        auto* c = handle.Get();
-        if (!c)
-            return;
-        c->OnClose = [] {};
-        if (!self)
-            return;
-        self->Despawn(*c);
-        self->CloseBookkeeping(*c, mode);
-    };
+    controller->OnClose = engine::WeakCallback(
+        controller, [self = engine::Handle<GuiManager>(this), mode](GuiControllerBase& c) {
+            c.OnClose = [] {};
+            if (!self)
+                return;
+            self->Despawn(c);
+            self->CloseBookkeeping(c, mode);
+        });
     controller->AnimateClose();
 }
 
 void GuiManager::CloseWithoutBookkeeping(GuiControllerBase& controller) {
-    engine::Handle<GuiManager> self(this);
-    engine::Handle<GuiControllerBase> handle(&controller);
-    controller.OnClose = [self, handle] {
-        auto* c = handle.Get();
-        if (!c)
-            return;
-        c->OnClose = [] {};
-        if (self)
-            self->Despawn(*c);
-    };
+    controller.OnClose =
+        engine::WeakCallback(&controller, [self = engine::Handle<GuiManager>(this)](GuiControllerBase& c) {
+            c.OnClose = [] {};
+            if (self)
+                self->Despawn(c);
+        });
     controller.AnimateClose();
 }
 
@@ -544,51 +529,29 @@ void GuiManager::PollUntil(std::function<bool()> tryOnce) {
 // --- fade
 // ---------------------------------------------------------------------------------------------------
 
-void GuiManager::FadeIn(const FadeRequest& request) {
+// Fading in (to 1) covers the screen: the fade group goes on top and blocks input while the contract asks
+// for a blocking fade. Fading out (to 0) stops the blocking when it ends.
+void GuiManager::Fade(const FadeRequest& request, float targetAlpha) {
     auto* group = _staticCanvas ? _staticCanvas->FadeCanvasGroup() : nullptr;
     if (!group) {
-        GetRuntime().Log().Error("No fade canvas group attached", this);
+        Orvel::Utils::OrvelLog::Report(engine::LogKind::Error, "No fade canvas group attached", this);
         return;
     }
-    group->GetObject().SetAsLastSibling();
-    if (_contract->IsFadeEffectBlocking.Value())
-        group->SetBlocksRaycasts(true);
+    const bool fadingIn = targetAlpha > 0.f;
+    if (fadingIn) {
+        group->GetObject().SetAsLastSibling();
+        if (_contract->IsFadeEffectBlocking.Value())
+            group->SetBlocksRaycasts(true);
+    }
     _fadeTweener.Kill(false);
-    engine::Handle<engine::ui::CanvasGroup> target(group);
-    auto onComplete = request.onComplete;
-    _fadeTweener = engine::Tween::Value(GetRuntime(), group->Alpha(), 1.f, request.duration,
-                                        [target](float alpha) {
-                                            if (auto* g = target.Get())
-                                                g->SetAlpha(alpha);
-                                        })
+    _fadeTweener = engine::Tween::Value(GetRuntime(), group->Alpha(), targetAlpha, request.duration,
+                                        engine::WeakCallback(group, &engine::ui::CanvasGroup::SetAlpha))
                        .SetTarget(*group)
                        .SetUnscaledTime()
                        .SetEase(engine::Ease::Linear)
-                       .OnComplete([onComplete] {
-                           if (onComplete)
-                               onComplete();
-                       });
-}
-
-void GuiManager::FadeOut(const FadeRequest& request) {
-    auto* group = _staticCanvas ? _staticCanvas->FadeCanvasGroup() : nullptr;
-    if (!group) {
-        GetRuntime().Log().Error("No fade canvas group attached", this);
-        return;
-    }
-    _fadeTweener.Kill(false);
-    engine::Handle<engine::ui::CanvasGroup> target(group);
-    auto onComplete = request.onComplete;
-    _fadeTweener = engine::Tween::Value(GetRuntime(), group->Alpha(), 0.f, request.duration,
-                                        [target](float alpha) {
-                                            if (auto* g = target.Get())
-                                                g->SetAlpha(alpha);
-                                        })
-                       .SetTarget(*group)
-                       .SetUnscaledTime()
-                       .SetEase(engine::Ease::Linear)
-                       .OnComplete([target, onComplete] {
-                           if (auto* g = target.Get())
+                       .OnComplete([target = engine::Handle<engine::ui::CanvasGroup>(group), fadingIn,
+                                    onComplete = request.onComplete] {
+                           if (auto* g = target.Get(); g && !fadingIn)
                                g->SetBlocksRaycasts(false);
                            if (onComplete)
                                onComplete();

@@ -128,8 +128,8 @@ private:
     // Starts the animated close of `controller` that only despawns it when the animation ends.
     void CloseWithoutBookkeeping(GuiControllerBase& controller);
     void RemoveModal();
-    void FadeIn(const FadeRequest& request);
-    void FadeOut(const FadeRequest& request);
+    // Fades the static canvas's fade group from its current alpha to `targetAlpha` (1 in, 0 out).
+    void Fade(const FadeRequest& request, float targetAlpha);
     std::vector<DisplayVO> Snapshot() const { return {_guiStack.begin(), _guiStack.end()}; }
 
     engine::Handle<engine::SceneObject> _root;

@@ -1,5 +1,6 @@
 #include "gui/ScalePopIn.h"
 
+#include "engine/core/WeakCallback.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/Tweens.h"
 
@@ -39,11 +40,8 @@ float StartScalePopIn(std::span<const engine::Handle<engine::SceneObject>> eleme
 
 void ScalePopInComponent::StartPopIn() {
     CompletePopIn();
-    engine::Handle<ScalePopInComponent> self(this);
-    StartScalePopIn(elements, animationTime, delayBetweenElements, startScale, [self] {
-        if (self)
-            self->EffectEnded.Invoke();
-    });
+    StartScalePopIn(elements, animationTime, delayBetweenElements, startScale,
+                    engine::WeakCallback(this, [](ScalePopInComponent& self) { self.EffectEnded.Invoke(); }));
 }
 
 void ScalePopInComponent::DescribeFields(engine::FieldTable<ScalePopInComponent>& f) {

@@ -1,5 +1,6 @@
 #include "infosystems/BaseSystem.h"
 
+#include "core/OrvelLog.h"
 #include "engine/core/Runtime.h"
 
 namespace Tarnwick::Common::InfoSystems::SystemImplementation {
@@ -10,8 +11,9 @@ void BaseSystemCore<>::Awake() {
     for (auto [bit, name] :
          {std::pair{engine::kPhaseUpdate, "Update"}, {engine::kPhaseFixedUpdate, "FixedUpdate"}}) {
         if (phases & bit) {
-            GetRuntime().Log().Error("[BaseSystem]: Prohibited method declared! BaseSystem = " +
-                                     GetType().FullName() + "; methodName = " + name);
+            Orvel::Utils::OrvelLog::Report(engine::LogKind::Error,
+                                           "[BaseSystem]: Prohibited method declared! BaseSystem = " +
+                                               GetType().FullName() + "; methodName = " + name);
         }
     }
     if (dynamic_cast<ISystemWithUpdate*>(this)) {

@@ -2,6 +2,7 @@
 
 #include "infosystems/BaseInfo.h"
 
+#include "core/OrvelLog.h"
 #include "core/TypeName.h"
 
 namespace Tarnwick::Common::InfoSystems::SystemImplementation {
@@ -11,7 +12,8 @@ void Infos::Add(std::type_index type, InfoImplementation::BaseInfoCore<>* info, 
     node = list.insert(list.end(), info);
     NewInfoAdded.Execute({type, info});
     if (_logDebug)
-        GetRuntime().Log().Log("[Infos]:\tAdded info of type #" + Orvel::Common::DottedName(type) + "#");
+        Orvel::Utils::OrvelLog::Report(
+            engine::LogKind::Log, "[Infos]:\tAdded info of type #" + Orvel::Common::DottedName(type) + "#");
 }
 
 void Infos::Remove(std::type_index type, InfoImplementation::BaseInfoCore<>* info, InfoNode& node) {
@@ -22,7 +24,8 @@ void Infos::Remove(std::type_index type, InfoImplementation::BaseInfoCore<>* inf
     node.reset();
     InfoRemoved.Execute({type, info});
     if (_logDebug)
-        GetRuntime().Log().Log("[Infos]:\tRemoved info of type #" + Orvel::Common::DottedName(type) + "#");
+        Orvel::Utils::OrvelLog::Report(
+            engine::LogKind::Log, "[Infos]:\tRemoved info of type #" + Orvel::Common::DottedName(type) + "#");
 }
 
 }  // namespace Tarnwick::Common::InfoSystems::SystemImplementation

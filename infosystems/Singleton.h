@@ -5,6 +5,7 @@
 // '<name>' already destroyed. Returning null." and returns null.
 #include <mutex>
 
+#include "core/OrvelLog.h"
 #include "engine/core/Component.h"
 #include "engine/core/Runtime.h"
 
@@ -17,8 +18,9 @@ public:
         engine::Runtime& runtime = engine::Runtime::Current();
         State* state = runtime.Holder<State>();
         if (!state || state->m_ShuttingDown) {
-            runtime.Log().Warning("[Singleton] Instance '" + engine::TypeNameOf<T>() +
-                                  "' already destroyed. Returning null.");
+            Orvel::Utils::OrvelLog::Report(
+                engine::LogKind::Warning,
+                "[Singleton] Instance '" + engine::TypeNameOf<T>() + "' already destroyed. Returning null.");
             return nullptr;
         }
         std::lock_guard lock(state->m_Lock);

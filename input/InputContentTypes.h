@@ -1,8 +1,6 @@
 #pragma once
 // Registration of the input manager's component types, called from app/ and tests.
-namespace engine {
-class Runtime;
-}
+#include "engine/core/RuntimeFwd.h"
 
 namespace Tarnwick::Common::Modules::Input {
 

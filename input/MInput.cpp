@@ -8,6 +8,7 @@
 
 #include "core/ContractExtension.h"
 #include "core/Modules.h"
+#include "core/OrvelLog.h"
 #include "core/RegisterForLife.h"
 #include "engine/core/Runtime.h"
 #include "input/InputImageReceiver.h"
@@ -59,7 +60,7 @@ bool MInput::CheckAuthoredInputArea() {
         return true;
     const std::string text =
         fmt::format("[MInput] {0} is missing on \"{1}\": no input is published", missing, GetObject().Name());
-    GetRuntime().Log().Error(text, this);
+    Orvel::Utils::OrvelLog::Report(engine::LogKind::Error, text, this);
     GetRuntime().Diagnostics().Report("content", text);
     return false;
 }

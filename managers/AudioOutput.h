@@ -6,10 +6,7 @@
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioEmitter.h"
-
-namespace engine {
-class Runtime;
-}
+#include "engine/core/RuntimeFwd.h"
 
 namespace Orvel::HyperCasualTemplate::Managers {
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/App.h"
+#include "core/AwaitContract.h"
 #include "core/ContractExtension.h"
 #include "engine/core/Runtime.h"
 #include "managers/MConfig.h"
@@ -33,10 +34,8 @@ void MCollection::OnDisabled() {
 
 rx::Task<> MCollection::Setup() {
     _contract = Tarnwick::Common::Extensions::Get<CCollection>(this, "");
-    const auto config = App::Common().ResolveAsync<CConfig>();
-    _config = co_await rx::FirstValue(config);
-    const auto data = App::Common().ResolveAsync<CData>();
-    _data = co_await rx::FirstValue(data);
+    _config = co_await AwaitContract<CConfig>(App::Common());
+    _data = co_await AwaitContract<CData>(App::Common());
     InitSkins();
     // Stays registered for the life of the runtime: the handle is dropped on purpose.
     App::Common().Register(_contract);

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "core/App.h"
+#include "core/AwaitContract.h"
 #include "core/ContractExtension.h"
 #include "core/Modules.h"
 #include "core/OrvelLog.h"
@@ -30,13 +31,11 @@ void MData::OnDisabled() {
 
 rx::Task<> MData::Setup() {
     _contract = Tarnwick::Common::Extensions::Get<CData>(this, "");
-    const auto config = App::Common().ResolveAsync<CConfig>();
-    _config = co_await rx::FirstValue(config);
+    _config = co_await AwaitContract<CConfig>(App::Common());
     LoadData();
     // Registered before waiting for CCollection: the collection manager waits for CData first.
     _lifetimeDisposables.Add(App::Common().Register(_contract));
-    const auto collection = App::Common().ResolveAsync<CCollection>();
-    _collection = co_await rx::FirstValue(collection);
+    _collection = co_await AwaitContract<CCollection>(App::Common());
     BindDataSaving().BindTo(Lifetime()).Forget("MData.BindDataSaving");
     _lifetimeDisposables.Add(_contract->ResetData.Subscribe([this](rx::Unit) {
         try {
@@ -88,8 +87,8 @@ void MData::LoadData() {
 }
 
 rx::Task<> MData::BindDataSaving() {
-    const auto vibrationsArrival = Modules::All().ResolveAsync<CVibrationsManager>();
-    const std::shared_ptr<CVibrationsManager> vibrations = co_await rx::FirstValue(vibrationsArrival);
+    const std::shared_ptr<CVibrationsManager> vibrations =
+        co_await AwaitContract<CVibrationsManager>(Modules::All());
     vibrations->VibrationsEnabled.Set(_contract->VibrationEnabled.Value());
 
     auto saveInt = [this](const char* key) {

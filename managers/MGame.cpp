@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/App.h"
+#include "core/AwaitContract.h"
 #include "core/Broadcaster.h"
 #include "core/ContractExtension.h"
 #include "core/Modules.h"
@@ -13,6 +14,7 @@
 #include "engine/content/ComponentTypes.h"
 #include "engine/content/Instantiate.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/WeakCallback.h"
 #include "engine/pool/ObjectPool.h"
 #include "engine/pool/Pools.h"
 #include "graphics/CQM.h"
@@ -41,10 +43,10 @@ void MGame::OnDisabled() {
 rx::Task<> MGame::Setup() {
     GetRuntime().Log().SetOutputEnabled(false);
     _contract = Tarnwick::Common::Extensions::Get<CGame>(this, "");
-    _config = co_await rx::FirstValue(App::Common().ResolveAsync<CConfig>());
-    _data = co_await rx::FirstValue(App::Common().ResolveAsync<CData>());
-    _guiManager = co_await rx::FirstValue(Modules::All().ResolveAsync<Orvel::Gui::CGUI>());
-    _cQM = co_await rx::FirstValue(Modules::All().ResolveAsync<Orvel::GameGraphics::CQM>());
+    _config = co_await AwaitContract<CConfig>(App::Common());
+    _data = co_await AwaitContract<CData>(App::Common());
+    _guiManager = co_await AwaitContract<Orvel::Gui::CGUI>(Modules::All());
+    _cQM = co_await AwaitContract<Orvel::GameGraphics::CQM>(Modules::All());
     if (auto* quality = _cQM->QualityManager.Value().Get())
         quality->InitManager();
     _spawnPool = engine::Handle<engine::ObjectPool>(engine::Pools::Get(GetRuntime(), "SpawnPool"));
@@ -57,20 +59,16 @@ rx::Task<> MGame::Setup() {
 
     LoadLevel(true);
 
-    _collection = co_await rx::FirstValue(App::Common().ResolveAsync<CCollection>());
+    _collection = co_await AwaitContract<CCollection>(App::Common());
     _lifetimeDisposables.Add(App::Common().Register(_contract));
 
     // The listener lives as long as the broadcaster; it holds this manager weakly.
     static constexpr char kOperation = 0;
-    engine::Handle<MGame> self(this);
     Orvel::Utils::Broadcaster::Instance()->AddListener(
         Orvel::Utils::BroadcasterEventCodes::LoadingQueueFinished,
         Orvel::Utils::Broadcaster::Listener::Custom(
             this, &kOperation, "Orvel.HyperCasualTemplate.Managers.MGame.OnLoadingQueueFinished",
-            [self](Orvel::Utils::EventParams event) {
-                if (MGame* game = self.Get())
-                    game->OnLoadingQueueFinished(event);
-            }));
+            engine::WeakCallback(this, &MGame::OnLoadingQueueFinished)));
 }
 
 void MGame::UpdateLvlNum() {

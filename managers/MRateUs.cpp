@@ -1,6 +1,7 @@
 #include "managers/MRateUs.h"
 
 #include "core/App.h"
+#include "core/AwaitContract.h"
 #include "core/ContractExtension.h"
 #include "core/Modules.h"
 #include "core/OrvelLog.h"
@@ -28,10 +29,9 @@ void MRateUs::OnDisabled() {
 
 rx::Task<> MRateUs::Setup() {
     _contract = Tarnwick::Common::Extensions::Get<CRateUs>(this, "");
-    _data = co_await rx::FirstValue(App::Common().ResolveAsync<CData>());
-    _config = co_await rx::FirstValue(App::Common().ResolveAsync<CConfig>());
-    _guiManager =
-        co_await rx::FirstValue(Tarnwick::Common::Modules::Modules::All().ResolveAsync<Orvel::Gui::CGUI>());
+    _data = co_await AwaitContract<CData>(App::Common());
+    _config = co_await AwaitContract<CConfig>(App::Common());
+    _guiManager = co_await AwaitContract<Orvel::Gui::CGUI>(Tarnwick::Common::Modules::Modules::All());
     _lifetimeDisposables.Add(_contract->RateUs.Subscribe([this](rx::Unit) { RateUs(); }));
     _lifetimeDisposables.Add(
         _data->CurrentLevelNumber.Skip(1).Subscribe([this](int level) { CheckForRateUs(level); }));

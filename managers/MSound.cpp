@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "core/App.h"
+#include "core/AwaitContract.h"
 #include "core/ContractExtension.h"
 #include "core/OrvelLog.h"
 #include "engine/core/Runtime.h"
@@ -35,8 +36,7 @@ rx::Task<> MSound::Setup() {
     _contract = Tarnwick::Common::Extensions::Get<CSound>(this, "");
     if (!settings)
         throw std::invalid_argument("[MSound] settings: no SoundConfig record is set");
-    const auto data = App::Common().ResolveAsync<CData>();
-    _data = co_await rx::FirstValue(data);
+    _data = co_await AwaitContract<CData>(App::Common());
     _lifetimeDisposables.Add(_contract->PlaySound.Subscribe([this](SoundType type) { PlaySound(type); }));
     _lifetimeDisposables.Add(_data->SoundEnabled.Where([](bool on) { return on; }).Subscribe([this](bool) {
         PlayMusic(settings->Music());

@@ -2,9 +2,7 @@
 // Registration of the managers' content: the configuration record types (CoreConfig, CollectionPageConfig,
 // SoundConfig), the four manager components (MConfig, MData, MSound, MCollection), and the loader of
 // sounds/ WAV files when the engine has not registered one. Call after engine::RegisterEngineContentTypes.
-namespace engine {
-class Runtime;
-}
+#include "engine/core/RuntimeFwd.h"
 
 namespace Orvel::HyperCasualTemplate::Managers {
 

@@ -1,9 +1,7 @@
 #pragma once
 // Registration of the content types of the service modules (records and components), called from app/ and
 // tests.
-namespace engine {
-class Runtime;
-}
+#include "engine/core/RuntimeFwd.h"
 
 namespace Tarnwick::Common::Modules {
 

@@ -28,71 +28,71 @@ namespace rx {
 
 namespace detail {
 
-// One scheduler ticket; resumes the task when it fires.
-class TicketAwaiter {
+// The awaiter every wait here is made of: suspends the awaiting task unless it was asked to cancel, and lets
+// `Derived::Begin(task)` set up what resumes it. Begin returns false when the result is there already (the
+// task then continues without suspending). Derived may replace await_ready and await_resume.
+template <class Derived>
+class SuspendingAwaiter {
 public:
-    TicketAwaiter(Slot slot, bool nextFrame) : _slot(slot), _nextFrame(nextFrame) {}
     bool await_ready() const noexcept { return false; }
     template <typename Promise>
     bool await_suspend(std::coroutine_handle<Promise> handle) {
         TaskStateBase& task = SuspendingTask(handle);
         if (task.CancelIfRequested())
             return true;
+        if (!static_cast<Derived*>(this)->Begin(task))
+            return false;
+        task.Suspended();
+        return true;
+    }
+    void await_resume() const noexcept {}
+};
+
+// One scheduler ticket; resumes the task when it fires.
+class TicketAwaiter : public SuspendingAwaiter<TicketAwaiter> {
+public:
+    TicketAwaiter(Slot slot, bool nextFrame) : _slot(slot), _nextFrame(nextFrame) {}
+    bool Begin(TaskStateBase& task) {
         Scheduler& scheduler = task.WaitScheduler();
         TaskStateBase* t = &task;
         task.wait.scheduler = &scheduler;
         task.wait.ticket = _nextFrame ? scheduler.NextFrame(_slot, [t] { t->Resume(); })
                                       : scheduler.Once(_slot, [t] { t->Resume(); });
-        task.Suspended();
         return true;
     }
-    void await_resume() const noexcept {}
 
 private:
     Slot _slot;
     bool _nextFrame;
 };
 
-class DelayAwaiter {
+class DelayAwaiter : public SuspendingAwaiter<DelayAwaiter> {
 public:
     DelayAwaiter(double seconds, TimeDomain domain) : _seconds(seconds), _domain(domain) {}
-    bool await_ready() const noexcept { return false; }
-    template <typename Promise>
-    bool await_suspend(std::coroutine_handle<Promise> handle) {
-        TaskStateBase& task = SuspendingTask(handle);
-        if (task.CancelIfRequested())
-            return true;
+    bool Begin(TaskStateBase& task) {
         Scheduler& scheduler = task.WaitScheduler();
         TaskStateBase* t = &task;
         task.wait.scheduler = &scheduler;
         task.wait.ticket = scheduler.After(
             _domain, _seconds, [t] { t->Resume(); }, Slot::Routines);
-        task.Suspended();
         return true;
     }
-    void await_resume() const noexcept {}
 
 private:
     double _seconds;
     TimeDomain _domain;
 };
 
-class NextFramesAwaiter {
+class NextFramesAwaiter : public SuspendingAwaiter<NextFramesAwaiter> {
 public:
     explicit NextFramesAwaiter(int frames) : _remaining(frames) {}
     bool await_ready() const noexcept { return _remaining <= 0; }
-    template <typename Promise>
-    bool await_suspend(std::coroutine_handle<Promise> handle) {
-        TaskStateBase& task = SuspendingTask(handle);
-        if (task.CancelIfRequested())
-            return true;
+    bool Begin(TaskStateBase& task) {
         _task = &task;
         _scheduler = &task.WaitScheduler();
         Schedule();
-        task.Suspended();
         return true;
     }
-    void await_resume() const noexcept {}
 
 private:
     void Schedule() {
@@ -112,20 +112,15 @@ private:
     Scheduler* _scheduler = nullptr;
 };
 
-class ConditionAwaiter {
+class ConditionAwaiter : public SuspendingAwaiter<ConditionAwaiter> {
 public:
     explicit ConditionAwaiter(std::function<bool()> condition) : _condition(std::move(condition)) {}
     bool await_ready() { return _condition(); }
-    template <typename Promise>
-    bool await_suspend(std::coroutine_handle<Promise> handle) {
-        TaskStateBase& task = SuspendingTask(handle);
-        if (task.CancelIfRequested())
-            return true;
+    bool Begin(TaskStateBase& task) {
         _task = &task;
         Scheduler& scheduler = task.WaitScheduler();
         task.wait.scheduler = &scheduler;
         task.wait.ticket = scheduler.Every(Slot::Routines, [this] { Check(); });
-        task.Suspended();
         return true;
     }
     void await_resume() const {
@@ -155,15 +150,10 @@ private:
 };
 
 template <typename T>
-class FirstValueAwaiter {
+class FirstValueAwaiter : public SuspendingAwaiter<FirstValueAwaiter<T>> {
 public:
     explicit FirstValueAwaiter(Observable<T> source) : _source(std::move(source)) {}
-    bool await_ready() const noexcept { return false; }
-    template <typename Promise>
-    bool await_suspend(std::coroutine_handle<Promise> handle) {
-        TaskStateBase& task = SuspendingTask(handle);
-        if (task.CancelIfRequested())
-            return true;
+    bool Begin(TaskStateBase& task) {
         _task = &task;
         _subscribing = true;
         // The callbacks reach the awaiter through a shared slot that empties once the wait is over: a source
@@ -185,7 +175,6 @@ public:
             return false;  // delivered during the subscription: continue without suspending
         }
         task.wait.disposable = std::move(subscription);
-        task.Suspended();
         return true;
     }
     T await_resume() {

@@ -1,5 +1,7 @@
 #include "screens/DevPanel.h"
 
+#include "core/App.h"
+#include "core/AwaitContract.h"
 #include "core/Modules.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Canvas.h"
@@ -12,7 +14,6 @@
 #include "managers/MData.h"
 #include "managers/MGame.h"
 #include "reactive/Awaitables.h"
-#include "screens/Contracts.h"
 
 namespace Orvel::HyperCasualTemplate::Screens {
 
@@ -20,10 +21,10 @@ using Orvel::GameGraphics::Quality;
 
 rx::Task<> DevPanel::Init() {
     co_await GuiController::Init();
-    _game = co_await AwaitCommon<Managers::CGame>();
-    _data = co_await AwaitCommon<Managers::CData>();
-    _config = co_await AwaitCommon<Managers::CConfig>();
-    _qm = co_await AwaitModule<Orvel::GameGraphics::CQM>();
+    _game = co_await AwaitContract<Managers::CGame>(App::Common());
+    _data = co_await AwaitContract<Managers::CData>(App::Common());
+    _config = co_await AwaitContract<Managers::CConfig>(App::Common());
+    _qm = co_await AwaitContract<Orvel::GameGraphics::CQM>(Tarnwick::Common::Modules::Modules::All());
     co_await rx::NextFrames(1);
     if (!IsActiveAndEnabled())
         co_return;

@@ -6,9 +6,7 @@
 #include <functional>
 #include <string>
 
-namespace engine {
-class Runtime;
-}
+#include "engine/core/RuntimeFwd.h"
 
 namespace Orvel::HyperCasualTemplate::Screens {
 

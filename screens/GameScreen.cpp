@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "core/App.h"
+#include "core/AwaitContract.h"
+#include "core/Modules.h"
 #include "engine/core/Runtime.h"
 #include "engine/pool/ObjectPool.h"
 #include "engine/pool/Pools.h"
@@ -10,7 +13,6 @@
 #include "managers/MConfig.h"
 #include "managers/MData.h"
 #include "managers/MGame.h"
-#include "screens/Contracts.h"
 #include "screens/LevelLabel.h"
 
 namespace Orvel::HyperCasualTemplate::Screens {
@@ -18,8 +20,8 @@ namespace Orvel::HyperCasualTemplate::Screens {
 using Tarnwick::Common::Modules::Input::CInput;
 
 rx::Task<> ProgressBar::Init() {
-    _game = co_await AwaitCommon<Managers::CGame>();
-    _data = co_await AwaitCommon<Managers::CData>();
+    _game = co_await AwaitContract<Managers::CGame>(App::Common());
+    _data = co_await AwaitContract<Managers::CData>(App::Common());
     if (!IsActiveAndEnabled())
         co_return;
     _spawnPool = engine::Handle<engine::ObjectPool>(engine::Pools::Get(GetRuntime(), "SpawnPool"));
@@ -73,10 +75,10 @@ void ProgressBar::DescribeFields(engine::FieldTable<ProgressBar>& f) {
 
 rx::Task<> GameScreen::Init() {
     co_await GuiController::Init();
-    _game = co_await AwaitCommon<Managers::CGame>();
-    _data = co_await AwaitCommon<Managers::CData>();
-    _config = co_await AwaitCommon<Managers::CConfig>();
-    _input = co_await AwaitModule<CInput>();
+    _game = co_await AwaitContract<Managers::CGame>(App::Common());
+    _data = co_await AwaitContract<Managers::CData>(App::Common());
+    _config = co_await AwaitContract<Managers::CConfig>(App::Common());
+    _input = co_await AwaitContract<CInput>(Tarnwick::Common::Modules::Modules::All());
     if (!IsActiveAndEnabled())
         co_return;
 

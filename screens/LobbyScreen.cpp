@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "core/App.h"
+#include "core/AwaitContract.h"
+#include "core/Modules.h"
 #include "engine/ui/Image.h"
 #include "managers/CRateUs.h"
 #include "managers/MData.h"
@@ -9,7 +12,6 @@
 #include "managers/MSound.h"
 #include "modules/vibrations/CVibrationsManager.h"
 #include "screens/ButtonFeedback.h"
-#include "screens/Contracts.h"
 #include "screens/LevelLabel.h"
 
 namespace Orvel::HyperCasualTemplate::Screens {
@@ -18,11 +20,11 @@ using Tarnwick::Common::Modules::Vibrations::CVibrationsManager;
 
 rx::Task<> LobbyScreen::Init() {
     co_await GuiController::Init();
-    _data = co_await AwaitCommon<Managers::CData>();
-    _game = co_await AwaitCommon<Managers::CGame>();
-    _sound = co_await AwaitCommon<Managers::CSound>();
-    _vibro = co_await AwaitModule<CVibrationsManager>();
-    _rateUs = co_await AwaitCommon<Managers::CRateUs>();
+    _data = co_await AwaitContract<Managers::CData>(App::Common());
+    _game = co_await AwaitContract<Managers::CGame>(App::Common());
+    _sound = co_await AwaitContract<Managers::CSound>(App::Common());
+    _vibro = co_await AwaitContract<CVibrationsManager>(Tarnwick::Common::Modules::Modules::All());
+    _rateUs = co_await AwaitContract<Managers::CRateUs>(App::Common());
     if (!IsActiveAndEnabled())
         co_return;  // closed while waiting: its bags are already cleared
 

@@ -1,14 +1,16 @@
 #include "screens/RateUsScreen.h"
 
+#include "core/App.h"
+#include "core/AwaitContract.h"
+#include "core/Modules.h"
 #include "managers/MSound.h"
-#include "screens/Contracts.h"
 #include "screens/ExternalLinks.h"
 
 namespace Orvel::HyperCasualTemplate::Screens {
 
 rx::Task<> RateUsScreen::Init() {
     co_await GuiController::Init();
-    _sound = co_await AwaitCommon<Managers::CSound>();
+    _sound = co_await AwaitContract<Managers::CSound>(App::Common());
     if (!IsActiveAndEnabled())
         co_return;
     if (auto* back = backButton.Get()) {

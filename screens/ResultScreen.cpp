@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <string>
 
+#include "core/App.h"
+#include "core/AwaitContract.h"
+#include "core/Modules.h"
+#include "engine/core/WeakCallback.h"
 #include "managers/MConfig.h"
 #include "managers/MData.h"
 #include "managers/MGame.h"
 #include "managers/MSound.h"
 #include "modules/vibrations/CVibrationsManager.h"
 #include "screens/ButtonFeedback.h"
-#include "screens/Contracts.h"
 #include "screens/LevelLabel.h"
 
 namespace Orvel::HyperCasualTemplate::Screens {
@@ -32,12 +35,8 @@ void ResultScreen::HoldBackContinue(std::function<void()> onContinue) {
     if (group)
         group->SetAlpha(0);
     _continueFade.Kill();
-    engine::Handle<engine::ui::CanvasGroup> groupHandle(group);
     _continueFade = engine::Tween::Value(GetRuntime(), 0.0f, 1.0f, kContinueFadeTime,
-                                         [groupHandle](float alpha) {
-                                             if (auto* g = groupHandle.Get())
-                                                 g->SetAlpha(alpha);
-                                         })
+                                         engine::WeakCallback(group, &engine::ui::CanvasGroup::SetAlpha))
                         .SetDelay(_config->Core().continueButtonDelayTime)
                         .SetUnscaledTime()
                         .SetTarget(*this)
@@ -75,11 +74,11 @@ int WinScreen::LevelReward(int bonusRewards, const std::vector<std::int32_t>& le
 
 rx::Task<> WinScreen::Init() {
     co_await GuiController::Init();
-    _data = co_await AwaitCommon<Managers::CData>();
-    _game = co_await AwaitCommon<Managers::CGame>();
-    _config = co_await AwaitCommon<Managers::CConfig>();
-    _vibro = co_await AwaitModule<CVibrationsManager>();
-    _sound = co_await AwaitCommon<Managers::CSound>();
+    _data = co_await AwaitContract<Managers::CData>(App::Common());
+    _game = co_await AwaitContract<Managers::CGame>(App::Common());
+    _config = co_await AwaitContract<Managers::CConfig>(App::Common());
+    _vibro = co_await AwaitContract<CVibrationsManager>(Tarnwick::Common::Modules::Modules::All());
+    _sound = co_await AwaitContract<Managers::CSound>(App::Common());
     if (!IsActiveAndEnabled())
         co_return;
 
@@ -97,11 +96,11 @@ void WinScreen::DescribeFields(engine::FieldTable<WinScreen>& f) {
 
 rx::Task<> FailScreen::Init() {
     co_await GuiController::Init();
-    _data = co_await AwaitCommon<Managers::CData>();
-    _game = co_await AwaitCommon<Managers::CGame>();
-    _config = co_await AwaitCommon<Managers::CConfig>();
-    _sound = co_await AwaitCommon<Managers::CSound>();
-    _vibro = co_await AwaitModule<CVibrationsManager>();
+    _data = co_await AwaitContract<Managers::CData>(App::Common());
+    _game = co_await AwaitContract<Managers::CGame>(App::Common());
+    _config = co_await AwaitContract<Managers::CConfig>(App::Common());
+    _sound = co_await AwaitContract<Managers::CSound>(App::Common());
+    _vibro = co_await AwaitContract<CVibrationsManager>(Tarnwick::Common::Modules::Modules::All());
     if (!IsActiveAndEnabled())
         co_return;
 

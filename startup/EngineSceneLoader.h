@@ -14,11 +14,8 @@
 #include <vector>
 
 #include "engine/content/SceneLoading.h"
+#include "engine/core/RuntimeFwd.h"
 #include "startup/AsyncSceneLoad.h"
-
-namespace engine {
-class Runtime;
-}
 
 namespace Orvel::HyperCasualTemplate::Initialization {
 

@@ -8,6 +8,7 @@
 #include "core/TypeName.h"
 #include "engine/content/SceneLoading.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/WeakCallback.h"
 #include "engine/ui/Canvas.h"
 #include "gameplay/MDamagePopupInfo.h"
 #include "graphics/CShadersWarmUpHelper.h"
@@ -183,11 +184,8 @@ void LoadingScreen::QueueComplete() {
         OnFadedIn();
         return;
     }
-    engine::Handle<LoadingScreen> self(this);
-    gui->DoFadeIn.Execute(Orvel::Gui::FadeRequest{kFadeInDuration, [self] {
-                                                      if (auto* screen = self.Get())
-                                                          screen->OnFadedIn();
-                                                  }});
+    gui->DoFadeIn.Execute(
+        Orvel::Gui::FadeRequest{kFadeInDuration, engine::WeakCallback(this, &LoadingScreen::OnFadedIn)});
 }
 
 void LoadingScreen::OnFadedIn() {

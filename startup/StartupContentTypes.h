@@ -1,8 +1,6 @@
 #pragma once
 // Registration of the start-up types (the loading screen), called from app/ and tests.
-namespace engine {
-class Runtime;
-}
+#include "engine/core/RuntimeFwd.h"
 
 namespace Orvel::HyperCasualTemplate::Initialization {
 

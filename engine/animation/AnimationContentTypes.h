@@ -4,9 +4,7 @@
 // or shared as a record asset ("controllerAsset": "records/door.controller.json" holding
 // {"type": "AnimatorController", ...}); clips live inside their controller (or inside a legacy Animation's
 // "clips"), and a single clip can also be a record ({"type": "AnimationClip", ...}) for code to load.
-namespace engine {
-class Runtime;
-}
+#include "engine/core/RuntimeFwd.h"
 
 namespace engine::anim {
 

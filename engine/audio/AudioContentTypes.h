@@ -1,9 +1,7 @@
 #pragma once
 // Registration of the audio layer's content: the AudioSource component type and the loader of sounds/
 // (RIFF/WAVE files, see AudioClip.h; the clip is named after the file).
-namespace engine {
-class Runtime;
-}
+#include "engine/core/RuntimeFwd.h"
 
 namespace engine::audio {
 

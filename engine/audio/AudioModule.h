@@ -9,10 +9,7 @@
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/core/EngineModule.h"
-
-namespace engine {
-class Runtime;
-}
+#include "engine/core/RuntimeFwd.h"
 
 namespace engine::audio {
 

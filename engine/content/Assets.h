@@ -21,12 +21,12 @@
 #include <vector>
 
 #include "engine/content/ContentRoot.h"
+#include "engine/core/RuntimeFwd.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/reflect/ReadContext.h"
 
 namespace engine {
 
-class Runtime;
 class Assets;
 
 // Content could not be loaded; what() holds every message, one per line.

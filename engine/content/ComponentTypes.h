@@ -16,11 +16,10 @@
 #include <string_view>
 
 #include "engine/core/Runtime.h"
+#include "engine/core/RuntimeFwd.h"
 #include "engine/reflect/FieldTable.h"
 
 namespace engine {
-
-class Runtime;
 
 // One action a component type offers by name, with no argument or one argument given by the content.
 struct ActionInfo {

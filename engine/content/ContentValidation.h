@@ -8,11 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/RuntimeFwd.h"
 #include "engine/reflect/ReadContext.h"
 
 namespace engine {
-
-class Runtime;
 
 struct ValidationResult {
     std::size_t checked = 0;

@@ -28,13 +28,13 @@
 #include "engine/core/ComponentPool.h"
 #include "engine/core/EngineObject.h"
 #include "engine/core/Routine.h"
+#include "engine/core/RuntimeFwd.h"
 #include "reactive/Lifetime.h"
 
 namespace engine {
 
 class SceneObject;
 class Transform;
-class Runtime;
 class Component;
 
 // How the per-frame lists call the handlers of one exact component type: the phase bits (PhaseBits) of the

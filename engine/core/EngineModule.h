@@ -6,9 +6,9 @@
 // a hook is logged and the frame goes on.
 #include <string_view>
 
-namespace engine {
+#include "engine/core/RuntimeFwd.h"
 
-class Runtime;
+namespace engine {
 
 class EngineModule {
 public:

@@ -1,6 +1,9 @@
 // One frame, in the eleven phases of engine/core/README.md, and the shutdown that follows a quit.
 #include "engine/core/Runtime.h"
 
+#include "engine/platform/Platform.h"
+#include "engine/time/FrameDriver.h"
+
 namespace engine {
 
 template <class F>
@@ -154,11 +157,7 @@ void Runtime::Shutdown() {
     _active = nullptr;
     _scenes.clear();
 
-    while (!_holders.empty()) {
-        auto slot = std::move(_holders.back().second);
-        _holders.pop_back();
-        slot.reset();
-    }
+    _holders.DestroyAll();
     while (!_modules.empty())
         _modules.pop_back();
     _shutDown = true;

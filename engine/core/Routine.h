@@ -19,12 +19,12 @@
 #include <cstdint>
 #include <exception>
 
+#include "engine/core/RuntimeFwd.h"
 #include "reactive/Scheduler.h"
 
 namespace engine {
 
 class Component;
-class Runtime;
 
 // Names one started routine, to stop it later. Empty when the start failed or the routine ended at once.
 struct RoutineHandle {

@@ -2,6 +2,10 @@
 
 #include <stdexcept>
 
+#include "engine/core/WeakCallback.h"
+#include "engine/platform/Platform.h"
+#include "engine/time/FrameDriver.h"
+
 namespace engine {
 
 namespace {
@@ -14,6 +18,11 @@ public:
     void PollEvents(Runtime&) override {}
 };
 }  // namespace
+
+RuntimeOptions::RuntimeOptions() = default;
+RuntimeOptions::RuntimeOptions(RuntimeOptions&&) noexcept = default;
+RuntimeOptions& RuntimeOptions::operator=(RuntimeOptions&&) noexcept = default;
+RuntimeOptions::~RuntimeOptions() = default;
 
 Runtime::Runtime(RuntimeOptions options)
     : _diagnostics(options.diagnosticsOutput, options.profileDir),
@@ -182,11 +191,8 @@ void Runtime::Destroy(Component& component) {
 }
 
 void Runtime::Destroy(SceneObject& object, double seconds) {
-    Handle<SceneObject> target(object);
-    _scheduler.After(rx::TimeDomain::Game, seconds, [this, target] {
-        if (target)
-            Destroy(*target);
-    });
+    _scheduler.After(rx::TimeDomain::Game, seconds,
+                     WeakCallback(&object, [this](SceneObject& target) { Destroy(target); }));
 }
 
 void Runtime::DestroyImmediate(SceneObject& object) {
@@ -203,12 +209,12 @@ void Runtime::DestroyImmediate(Component& component) {
 SceneObject* Runtime::FindObject(std::string_view nameOrPath) const {
     const bool isPath = nameOrPath.find('/') != std::string_view::npos;
     SceneObject* found = nullptr;
-    auto visitScene = [&](const Scene& scene) {
+    VisitLoadedScenes([&](const Scene& scene) {
         if (isPath) {
             SceneObject* o = scene.Find(nameOrPath);
             if (o && o->ActiveInHierarchy())
                 found = o;
-            return;
+            return found != nullptr;
         }
         for (std::size_t i = 0; i < scene.RootCount() && !found; ++i) {
             scene.Root(i).VisitSubtree([&](const SceneObject& o) {
@@ -219,13 +225,8 @@ SceneObject* Runtime::FindObject(std::string_view nameOrPath) const {
                 return !found;
             });
         }
-    };
-    for (const auto& scene : _scenes) {
-        if (!found)
-            visitScene(*scene);
-    }
-    if (!found)
-        visitScene(*_persistent);
+        return found != nullptr;
+    });
     return found;
 }
 

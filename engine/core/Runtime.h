@@ -7,15 +7,20 @@
 // The frame (Frame()) runs the 11 phases in engine/core/README.md. Quit() may be called by any code: the loop
 // finishes the frame, then every live component gets its quit notice, then everything is destroyed in order
 // (scene objects, holders in reverse creation order, modules in reverse registration order).
+#include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <iosfwd>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
-#include <typeindex>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/EngineModule.h"
+#include "engine/core/HolderSet.h"
 #include "engine/core/LayerTable.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/RoutineRunner.h"
@@ -25,16 +30,23 @@
 #include "engine/log/Diagnostics.h"
 #include "engine/log/Logger.h"
 #include "engine/platform/Input.h"
-#include "engine/platform/Platform.h"
 #include "engine/platform/Screen.h"
 #include "engine/random/Random.h"
-#include "engine/time/FrameDriver.h"
 #include "engine/time/GameClock.h"
 #include "reactive/Scheduler.h"
 
 namespace engine {
 
+class FrameDriver;
+class Platform;
+
+// Move-only; its special members live in Runtime.cpp, where Platform and FrameDriver are complete.
 struct RuntimeOptions {
+    RuntimeOptions();
+    RuntimeOptions(RuntimeOptions&&) noexcept;
+    RuntimeOptions& operator=(RuntimeOptions&&) noexcept;
+    ~RuntimeOptions();
+
     // Where the diagnostics log file goes; empty: no file.
     std::filesystem::path profileDir;
     // Null: headless-like default (no events) / a fixed 1/60 s frame delta.
@@ -193,15 +205,10 @@ private:
     template <class F>
     void ForEachModule(F&& fn);
 
-    struct HolderSlot {
-        virtual ~HolderSlot() = default;
-    };
-    template <class T>
-    struct TypedHolder final : HolderSlot {
-        template <class... A>
-        explicit TypedHolder(A&&... a) : value(std::forward<A>(a)...) {}
-        T value;
-    };
+    // The one walk behind the object searches: every loaded scene in load order, the persistent scene last,
+    // until `visit(scene)` returns true. Returns whether it stopped early.
+    template <class F>
+    bool VisitLoadedScenes(F&& visit) const;
 
     Runtime* _previousCurrent = nullptr;
     // First member: the pools outlive every component the runtime destroys.
@@ -219,8 +226,7 @@ private:
     std::unique_ptr<FrameDriver> _driver;
     std::vector<std::unique_ptr<EngineModule>> _modules;
     std::vector<std::function<void(Runtime&)>> _startupHooks;
-    std::vector<std::pair<std::type_index, std::unique_ptr<HolderSlot>>> _holders;
-    std::vector<std::type_index> _holdersInCreation;
+    HolderSet _holders;
 
     std::vector<std::unique_ptr<Scene>> _scenes;  // loaded scenes in load order
     std::unique_ptr<Scene> _persistent;
@@ -259,39 +265,16 @@ void Runtime::Call(Component& c, F&& fn) {
 
 template <class T>
 T* Runtime::FindHolder() const {
-    for (const auto& [type, slot] : _holders) {
-        if (type == std::type_index(typeid(T)))
-            return &static_cast<TypedHolder<T>*>(slot.get())->value;
-    }
-    return nullptr;
+    return _holders.Find<T>();
 }
 
 template <class T>
 T* Runtime::Holder() {
-    if (T* existing = FindHolder<T>())
+    if (T* existing = _holders.Find<T>())
         return existing;
     if (_shuttingDown)
         return nullptr;
-    const std::type_index type(typeid(T));
-    for (const auto& creating : _holdersInCreation) {
-        if (creating == type)
-            throw std::logic_error("holder " + TypeNameOf<T>() + " was asked for while it is being created");
-    }
-    _holdersInCreation.push_back(type);
-    std::unique_ptr<HolderSlot> slot;
-    try {
-        if constexpr (std::is_constructible_v<T, Runtime&>)
-            slot = std::make_unique<TypedHolder<T>>(*this);
-        else
-            slot = std::make_unique<TypedHolder<T>>();
-    } catch (...) {
-        _holdersInCreation.pop_back();
-        throw;
-    }
-    _holdersInCreation.pop_back();
-    T* value = &static_cast<TypedHolder<T>*>(slot.get())->value;
-    _holders.emplace_back(type, std::move(slot));
-    return value;
+    return _holders.FindOrCreate<T>(*this);
 }
 
 template <class T, class... Args>
@@ -333,10 +316,19 @@ SceneObject& Runtime::CreateObject(std::string name, SceneObject* parent) {
     return ActiveScene().AddRoot(std::move(object));
 }
 
+template <class F>
+bool Runtime::VisitLoadedScenes(F&& visit) const {
+    for (const auto& scene : _scenes) {
+        if (visit(static_cast<const Scene&>(*scene)))
+            return true;
+    }
+    return visit(static_cast<const Scene&>(*_persistent));
+}
+
 template <class T>
 std::vector<T*> Runtime::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> out;
-    auto visitScene = [&](const Scene& scene) {
+    VisitLoadedScenes([&](const Scene& scene) {
         for (std::size_t i = 0; i < scene.RootCount(); ++i) {
             scene.Root(i).VisitSubtree([&](const SceneObject& o) {
                 if (!includeInactive && !o.ActiveSelf())
@@ -345,17 +337,15 @@ std::vector<T*> Runtime::FindObjectsOfType(bool includeInactive) const {
                 return true;
             });
         }
-    };
-    for (const auto& scene : _scenes)
-        visitScene(*scene);
-    visitScene(*_persistent);
+        return false;
+    });
     return out;
 }
 
 template <class T>
 T* Runtime::FindObjectOfType(bool includeInactive) const {
     T* found = nullptr;
-    auto visitScene = [&](const Scene& scene) {
+    VisitLoadedScenes([&](const Scene& scene) {
         for (std::size_t i = 0; i < scene.RootCount() && !found; ++i) {
             scene.Root(i).VisitSubtree([&](const SceneObject& o) {
                 if (found || (!includeInactive && !o.ActiveSelf()))
@@ -364,13 +354,8 @@ T* Runtime::FindObjectOfType(bool includeInactive) const {
                 return !found;
             });
         }
-    };
-    for (const auto& scene : _scenes) {
-        if (!found)
-            visitScene(*scene);
-    }
-    if (!found)
-        visitScene(*_persistent);
+        return found != nullptr;
+    });
     return found;
 }
 

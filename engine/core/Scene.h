@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "engine/core/EngineObject.h"
+#include "engine/core/RuntimeFwd.h"
 
 namespace engine {
 
-class Runtime;
 class SceneObject;
 
 class Scene final : public EngineObject {

@@ -31,14 +31,11 @@
 #include <vector>
 
 #include "engine/core/EngineModule.h"
+#include "engine/core/RuntimeFwd.h"
 #include "engine/math/Vector.h"
 
 struct ImGuiContext;
 struct ImDrawData;
-
-namespace engine {
-class Runtime;
-}
 
 namespace engine::debug {
 

@@ -2,9 +2,8 @@
 // Registration of the physics content: the body, collider and joint components, and the loader of the layer
 // table (physics/layers.json), which applies the layer names and the collision matrix to the runtime when
 // the game loads it.
+#include "engine/core/RuntimeFwd.h"
 namespace engine {
-
-class Runtime;
 
 void RegisterPhysicsContentTypes(Runtime& runtime);
 

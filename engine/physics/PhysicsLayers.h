@@ -12,9 +12,9 @@
 
 #include <nlohmann/json.hpp>
 
-namespace engine {
+#include "engine/core/RuntimeFwd.h"
 
-class Runtime;
+namespace engine {
 
 // Throws std::runtime_error naming `source` and the bad field or value.
 void ApplyPhysicsLayers(Runtime& runtime, const nlohmann::json& document, std::string_view source);

@@ -14,6 +14,7 @@
 
 #include "engine/core/EngineModule.h"
 #include "engine/core/EngineObject.h"
+#include "engine/core/RuntimeFwd.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
@@ -22,7 +23,6 @@ class Collider;
 class Component;
 class Joint;
 class Rigidbody;
-class Runtime;
 class SceneObject;
 
 struct PhysicsHit {

@@ -3,9 +3,9 @@
 // Backends live in engine/backends/ (sdl: a window with GL; headless: no window, injected events).
 #include <string_view>
 
-namespace engine {
+#include "engine/core/RuntimeFwd.h"
 
-class Runtime;
+namespace engine {
 
 class Platform {
 public:

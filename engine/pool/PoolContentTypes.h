@@ -1,8 +1,7 @@
 #pragma once
 // Registers the pool component with the runtime's content types, so scenes can author "ObjectPool".
+#include "engine/core/RuntimeFwd.h"
 namespace engine {
-
-class Runtime;
 
 void RegisterPoolContentTypes(Runtime& runtime);
 

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "engine/core/EngineObject.h"
+#include "engine/core/RuntimeFwd.h"
 
 namespace engine {
 
 class ObjectPool;
-class Runtime;
 
 class Pools {
 public:

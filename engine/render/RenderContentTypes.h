@@ -11,9 +11,7 @@
 //   "star",
 //                     "width": 64, "height": 64, "radius": 8, "thickness": 6, "color": [r, g, b, a]}
 // Any other member, a wrong type or an unknown name is an error naming the file and the member.
-namespace engine {
-class Runtime;
-}
+#include "engine/core/RuntimeFwd.h"
 
 namespace engine::render {
 

@@ -15,15 +15,12 @@
 #include <vector>
 
 #include "engine/core/EngineModule.h"
+#include "engine/core/RuntimeFwd.h"
 #include "engine/render/GlyphAtlas.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderFrame.h"
-
-namespace engine {
-class Runtime;
-}
 
 namespace engine::render {
 

@@ -8,14 +8,11 @@
 // Throws std::runtime_error naming the font file when the UI font cannot be read.
 #include <optional>
 
+#include "engine/core/RuntimeFwd.h"
 #include "engine/render/GlyphAtlas.h"
 #include "engine/render/ParticleDrawer.h"
 #include "engine/render/TextLayout.h"
 #include "engine/render/UiDrawer.h"
-
-namespace engine {
-class Runtime;
-}
 
 namespace engine::ui {
 class Text;

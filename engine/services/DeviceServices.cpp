@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/core/Runtime.h"
+#include "engine/platform/Platform.h"
 
 namespace engine {
 

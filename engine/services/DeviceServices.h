@@ -18,6 +18,7 @@
 // folder for analytics). Diagnostics of every service go to the runtime's never-silenced channel.
 #include <memory>
 
+#include "engine/core/RuntimeFwd.h"
 #include "engine/services/AnalyticsSink.h"
 #include "engine/services/BootClock.h"
 #include "engine/services/DeviceRating.h"
@@ -28,8 +29,6 @@
 #include "engine/services/WebRequest.h"
 
 namespace engine {
-
-class Runtime;
 
 class DeviceServices {
 public:

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/RuntimeFwd.h"
 #include "engine/reflect/FieldTable.h"
 
 namespace engine {
@@ -12,8 +13,6 @@ struct QualityLevels {
     std::vector<std::string> names;
     static void DescribeFields(FieldTable<QualityLevels>& f) { f.Field("names", &QualityLevels::names); }
 };
-
-class Runtime;
 
 // Loads records/QualityLevels.json from the content root, if it has one, and makes its names the engine's
 // quality levels. A malformed record is reported on the diagnostics channel and the names stay as they were

@@ -9,11 +9,10 @@
 #include <string>
 #include <unordered_set>
 
+#include "engine/core/RuntimeFwd.h"
 #include "engine/render/RenderBackend.h"
 
 namespace engine {
-
-class Runtime;
 
 struct WarmUpResult {
     int shaders = 0;   // distinct shader names in the collection

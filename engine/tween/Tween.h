@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 
+#include "engine/core/RuntimeFwd.h"
 #include "engine/math/Quat.h"
 #include "engine/math/Vector.h"
 #include "engine/tween/Ease.h"
@@ -26,7 +27,6 @@ namespace engine {
 
 class Component;
 class IAlphaTarget;
-class Runtime;
 class Transform;
 class Tweens;
 

@@ -23,11 +23,11 @@
 #include <vector>
 
 #include "engine/core/EngineObject.h"
+#include "engine/core/RuntimeFwd.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/EventHandlers.h"
 
 namespace engine {
-class Runtime;
 class SceneObject;
 }  // namespace engine
 

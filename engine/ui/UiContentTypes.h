@@ -11,9 +11,7 @@
 // Sprites and materials are asset references (paths under the content root), never bare names: a missing
 // sprite is a content error of the file that names it. The rendering of all this is installed separately
 // (engine/render/UiRendering.h), since headless tools load content without a renderer.
-namespace engine {
-class Runtime;
-}
+#include "engine/core/RuntimeFwd.h"
 
 namespace engine::ui {
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "engine/content/Instantiate.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/RuntimeFwd.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/RectTransform.h"

@@ -5,6 +5,7 @@
 #include "core/OrvelLog.h"
 #include "engine/content/Instantiate.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/WeakCallback.h"
 #include "gui/QualityGate.h"
 
 namespace Orvel::Gui::Controllers {
@@ -80,7 +81,6 @@ engine::Routine ScreenMessage::Slide(engine::Vec2 from, engine::Vec2 to, float d
 }
 
 void ScreenMessage::ShowConnection(bool connecting, const std::string& text) {
-    engine::Handle<ScreenMessage> self(this);
     if (connecting) {
         ++_retainCount;
         AnimateOpen();
@@ -89,13 +89,11 @@ void ScreenMessage::ShowConnection(bool connecting, const std::string& text) {
         return;
     }
     _retainCount = std::max(0, _retainCount - 1);
-    OnClose = [self, text] {
-        if (!self)
-            return;
-        if (auto* element = self->_connectionElement.Get())
-            element->Show(self->_retainCount > 0, text);
-        self->CanvasGroup().SetAlpha(1);
-    };
+    OnClose = engine::WeakCallback(this, [text](ScreenMessage& self) {
+        if (auto* element = self._connectionElement.Get())
+            element->Show(self._retainCount > 0, text);
+        self.CanvasGroup().SetAlpha(1);
+    });
     AnimateClose();
 }
 

@@ -12,11 +12,11 @@
 #include <string>
 
 #include "engine/content/ObjectReference.h"
+#include "engine/core/RuntimeFwd.h"
 #include "engine/core/SceneObject.h"
 #include "engine/reflect/FieldTable.h"
 
 namespace engine {
-class Runtime;
 struct ActionInfo;
 }  // namespace engine
 

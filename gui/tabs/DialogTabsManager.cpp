@@ -4,23 +4,24 @@
 #include <string>
 
 #include "engine/core/Runtime.h"
+#include "engine/core/WeakCallback.h"
 
 namespace Orvel::Gui::Controllers {
 
 void DialogTabsManager::Awake() {
     for (auto& entry : _tabCallbacks)
         entry._callback.Bind(GetRuntime());
-    engine::Handle<DialogTabsManager> self(this);
     for (auto& entry : _tabCallbacks) {
         DialogTab* tab = entry.Tab.Get();
         engine::ui::Button* button = tab ? tab->Button() : nullptr;
         if (!button)
             continue;
         engine::Handle<DialogTab> tabHandle(tab);
-        _tabButtons.Add(button->OnClick().Subscribe([self, tabHandle](rx::Unit) {
-            if (self && tabHandle)
-                self->OnTabSelected(tabHandle.Get());
-        }));
+        _tabButtons.Add(button->OnClick().Subscribe(
+            engine::WeakCallback(this, [tabHandle](DialogTabsManager& self, rx::Unit) {
+                if (tabHandle)
+                    self.OnTabSelected(tabHandle.Get());
+            })));
     }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Runtime.h"
+#include "engine/core/WeakCallback.h"
 #include "gui/QualityGate.h"
 
 namespace Orvel::UI::Tutorial {
@@ -74,15 +75,13 @@ void SpecialButton::OnPointerUp(engine::ui::PointerEventData& e) {
     Button::OnPointerUp(e);
     if (!EnableAnimation || !IsInteractable() || !_pointerPressed)
         return;
-    engine::Handle<SpecialButton> self(this);
-    ScaleAnimation(_minAnimationScale, _maxAnimationScale, kBounceTime, [self] {
-        if (!self)
-            return;
-        self->ScaleAnimation(self->_maxAnimationScale, self->_normalAnimationScale, kBounceTime, [self] {
-            if (self)
-                self->_pointerPressed = false;
-        });
-    });
+    ScaleAnimation(_minAnimationScale, _maxAnimationScale, kBounceTime,
+                   engine::WeakCallback(this, [](SpecialButton& self) {
+                       self.ScaleAnimation(self._maxAnimationScale, self._normalAnimationScale, kBounceTime,
+                                           engine::WeakCallback(&self, [](SpecialButton& button) {
+                                               button._pointerPressed = false;
+                                           }));
+                   }));
 }
 
 void SpecialButton::OnPointerExit(engine::ui::PointerEventData& e) {

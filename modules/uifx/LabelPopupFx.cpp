@@ -1,6 +1,7 @@
 #include "modules/uifx/LabelPopupFx.h"
 
 #include "engine/core/Runtime.h"
+#include "engine/core/WeakCallback.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/Tweens.h"
 
@@ -15,11 +16,12 @@ void LabelPopupFx::ShowFx() {
     engine::Tweens::KillAll(transform, false);
     StopAllRoutines();
     transform.SetLocalScale({startScale, startScale, startScale});
-    engine::Handle<LabelPopupFx> self(this);
-    engine::Tween::Scale(transform, 1.f, animationTime).SetEase(engine::Ease::OutBack).OnComplete([self] {
-        if (self && self->IsActiveAndEnabled())
-            self->StartRoutine(self->StayThenHide());
-    });
+    engine::Tween::Scale(transform, 1.f, animationTime)
+        .SetEase(engine::Ease::OutBack)
+        .OnComplete(engine::WeakCallback(this, [](LabelPopupFx& fx) {
+            if (fx.IsActiveAndEnabled())
+                fx.StartRoutine(fx.StayThenHide());
+        }));
 }
 
 engine::Routine LabelPopupFx::StayThenHide() {
@@ -28,13 +30,10 @@ engine::Routine LabelPopupFx::StayThenHide() {
 }
 
 void LabelPopupFx::HideFx() {
-    engine::Handle<engine::SceneObject> object(&GetObject());
     engine::Tween::Scale(GetTransform(), 0.f, animationTime)
         .SetEase(engine::Ease::InBack)
-        .OnComplete([object] {
-            if (object)
-                object->SetActive(false);
-        });
+        .OnComplete(
+            engine::WeakCallback(&GetObject(), [](engine::SceneObject& object) { object.SetActive(false); }));
 }
 
 void LabelPopupFx::DescribeFields(engine::FieldTable<LabelPopupFx>& f) {

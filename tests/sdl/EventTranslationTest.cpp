@@ -77,11 +77,10 @@ TEST(EventTranslation, KeysAndWindowEvents) {
     SDL_Event key{};
     key.type = SDL_KEYDOWN;
     key.key.keysym.sym = SDLK_ESCAPE;
-    EXPECT_EQ(t.Translate(key, g)->key, Key::Back);
+    EXPECT_EQ(t.Translate(key, g)->key, engine::Key::Escape);
     key.key.keysym.sym = SDLK_q;
     const auto letter = t.Translate(key, g);
-    EXPECT_EQ(letter->key, Key::Letter);
-    EXPECT_EQ(letter->code, 'q');
+    EXPECT_EQ(letter->key, engine::Key::Q);
     key.key.repeat = 1;
     EXPECT_FALSE(t.Translate(key, g)) << "repeats are dropped";
     key.key.repeat = 0;

@@ -9,6 +9,7 @@
 //   rt.Step(60);  // one second of frames; the pointer event arrives in phase 2 of the first
 #include "engine/backends/headless/HeadlessPlatform.h"
 #include "engine/core/Runtime.h"
+#include "engine/time/FrameDriver.h"
 
 namespace engine {
 

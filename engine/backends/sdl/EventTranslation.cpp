@@ -3,23 +3,20 @@
 namespace engine::sdl {
 namespace {
 
-Key TranslateKey(SDL_Keycode k, char& code) {
-    code = 0;
+Key TranslateKey(SDL_Keycode k) {
     if (k >= SDLK_a && k <= SDLK_z) {
-        code = static_cast<char>(k);
-        return Key::Letter;
+        return static_cast<Key>(static_cast<int>(Key::A) + (k - SDLK_a));
     }
     if (k >= SDLK_0 && k <= SDLK_9) {
-        code = static_cast<char>(k);
-        return Key::Digit;
+        return static_cast<Key>(static_cast<int>(Key::Num0) + (k - SDLK_0));
     }
     switch (k) {
         case SDLK_ESCAPE:
         case SDLK_AC_BACK:
-            return Key::Back;
+            return Key::Escape;
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
-            return Key::Enter;
+            return Key::Return;
         case SDLK_SPACE:
             return Key::Space;
         case SDLK_BACKSPACE:
@@ -189,7 +186,7 @@ std::optional<PlatformEvent> EventTranslator::Translate(const SDL_Event& e, cons
                 return std::nullopt;
             }
             p.kind = e.type == SDL_KEYDOWN ? PlatformEventKind::KeyDown : PlatformEventKind::KeyUp;
-            p.key = TranslateKey(e.key.keysym.sym, p.code);
+            p.key = TranslateKey(e.key.keysym.sym);
             return p;
         default:
             return std::nullopt;

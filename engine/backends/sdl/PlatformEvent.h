@@ -6,12 +6,16 @@
 //                                         0 left, 1 right, 2 middle for the mouse, 100 + n for touch finger n
 //                                         (fingers numbered in the order they went down, reused when free).
 //  Scroll                                 `scroll` = wheel steps, positive away from the user; x, y: pointer.
-//  KeyDown / KeyUp                        `key`; repeats are dropped. Escape and the Android back key are
-//                                         Key::Back. F11 (fullscreen) is handled by the window, not sent.
+//  KeyDown / KeyUp                        `key`, the engine's own key (engine/platform/Input.h); repeats
+//                                         are dropped. Escape and the Android back key are Key::Escape,
+//                                         both Enter keys Key::Return. F11 (fullscreen) is handled by the
+//                                         window, not sent.
 //  Resized                                x, y = the new drawable size in pixels.
 //  Quit                                   the window was closed (or the system asked the program to quit).
 //  FocusLost / FocusGained                the window lost or regained keyboard focus.
 #include <cstdint>
+
+#include "engine/platform/Input.h"
 
 namespace engine::sdl {
 
@@ -28,33 +32,6 @@ enum class PlatformEventKind : uint8_t {
     FocusGained,
 };
 
-enum class Key : uint8_t {
-    Unknown,
-    Back,
-    Enter,
-    Space,
-    Backspace,
-    Tab,
-    Left,
-    Right,
-    Up,
-    Down,
-    Backquote,  // developer console
-    F1,
-    F2,
-    F3,
-    F4,
-    F5,
-    F6,
-    F7,
-    F8,
-    F9,
-    F10,
-    F12,
-    Letter,  // `code` holds the lower-case letter
-    Digit,   // `code` holds the digit character
-};
-
 struct PlatformEvent {
     static constexpr int kTouchButtonBase = 100;
 
@@ -62,7 +39,6 @@ struct PlatformEvent {
     float x = 0, y = 0;
     int button = 0;
     Key key = Key::Unknown;
-    char code = 0;
     float scroll = 0;
 };
 

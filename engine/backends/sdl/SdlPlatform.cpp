@@ -10,53 +10,6 @@
 namespace engine::sdl {
 namespace {
 
-engine::Key ToEngineKey(const PlatformEvent& e) {
-    using K = engine::Key;
-    switch (e.key) {
-        case Key::Back:
-            return K::Escape;
-        case Key::Enter:
-            return K::Return;
-        case Key::Space:
-            return K::Space;
-        case Key::Backspace:
-            return K::Backspace;
-        case Key::Tab:
-            return K::Tab;
-        case Key::Left:
-            return K::Left;
-        case Key::Right:
-            return K::Right;
-        case Key::Up:
-            return K::Up;
-        case Key::Down:
-            return K::Down;
-        case Key::Backquote:
-            return K::Backquote;
-        case Key::F12:
-            return K::F12;
-        case Key::Letter:
-            if (e.code >= 'a' && e.code <= 'z') {
-                return static_cast<K>(static_cast<int>(K::A) + (e.code - 'a'));
-            }
-            return K::Unknown;
-        case Key::Digit:
-            if (e.code >= '0' && e.code <= '9') {
-                return static_cast<K>(static_cast<int>(K::Num0) + (e.code - '0'));
-            }
-            return K::Unknown;
-        case Key::Unknown:
-            return K::Unknown;
-        default:
-            break;
-    }
-    if (e.key >= Key::F1 && e.key <= Key::F10) {
-        return static_cast<K>(static_cast<int>(K::F1) +
-                              (static_cast<int>(e.key) - static_cast<int>(Key::F1)));
-    }
-    return K::Unknown;
-}
-
 int ToEngineButton(int button) {
     return button >= PlatformEvent::kTouchButtonBase ? button - PlatformEvent::kTouchButtonBase : button;
 }
@@ -110,8 +63,8 @@ void SdlPlatform::Deliver(Runtime& runtime, const PlatformEvent& e) {
             if (down && e.key == Key::F12) {
                 RequestScreenshot(F12ScreenshotPath(runtime));
             }
-            if (const engine::Key k = ToEngineKey(e); k != engine::Key::Unknown) {
-                input.FeedKey(k, down);
+            if (e.key != Key::Unknown) {
+                input.FeedKey(e.key, down);
             }
             break;
         }

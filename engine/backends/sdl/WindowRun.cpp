@@ -13,6 +13,7 @@
 #include "engine/debug/DebugGui.h"
 #include "engine/render/RenderModule.h"
 #include "engine/services/DeviceServices.h"
+#include "engine/time/FrameDriver.h"
 
 namespace engine::sdl {
 namespace {

@@ -17,10 +17,7 @@
 #include <string>
 
 #include "engine/backends/sdl/WindowOptions.h"
-
-namespace engine {
-class Runtime;
-}
+#include "engine/core/RuntimeFwd.h"
 
 namespace engine::sdl {
 

@@ -1,0 +1,217 @@
+// The world's private state at work: world membership of bodies and triggers, body set-up (motion type,
+// locks, continuous collision, the collision shape) and the start of a step.
+#include "engine/physics/internal/WorldState.h"
+
+#include <algorithm>
+
+#include "engine/physics/internal/ContactCallbacks.h"
+
+namespace engine {
+
+using namespace physics_internal;
+
+PhysicsWorld::Impl::Impl() {
+    InstallContactCallbacks();
+    filter.bodies = &bodies;
+    world.getPairCache()->setOverlapFilterCallback(&filter);
+    // Deterministic solving: fixed iteration order (no randomisation), one fixed seed per world.
+    world.getSolverInfo().m_solverMode &= ~SOLVER_RANDMIZE_ORDER;
+    solver.setRandSeed(0);
+    world.setGravity(btVector3(0, -9.81f, 0));
+    fixedBody.setUserIndex(-1);
+}
+
+PhysicsWorld::Impl::~Impl() {
+    for (auto& j : joints)
+        if (j.alive && j.inWorld)
+            world.removeConstraint(j.constraint.get());
+    for (auto& s : shapes)
+        if (s.alive && s.triggerInWorld)
+            world.removeCollisionObject(s.triggerObject.get());
+    for (auto& b : bodies)
+        if (b.alive && b.inWorld)
+            world.removeRigidBody(b.rb.get());
+}
+
+void PhysicsWorld::Impl::RemoveFromWorld(BodyRecord& b) {
+    if (!b.inWorld)
+        return;
+    for (std::uint32_t j : b.joints)
+        RemoveJointFromWorld(joints[j]);
+    world.removeRigidBody(b.rb.get());
+    b.inWorld = false;
+    for (ShapeId s : b.shapes)
+        RemoveTrigger(shapes[s.index]);
+}
+
+void PhysicsWorld::Impl::AddToWorld(BodyRecord& b) {
+    if (b.inWorld || !b.enabled)
+        return;
+    const bool collides = b.detectCollisions && b.group != 0;
+    world.addRigidBody(b.rb.get(), collides ? static_cast<int>(b.group) : 0,
+                       collides ? static_cast<int>(b.mask) : 0);
+    ApplyGravity(b);
+    b.inWorld = true;
+    for (ShapeId s : b.shapes)
+        AddTrigger(shapes[s.index]);
+    for (std::uint32_t j : b.joints)
+        AddJointToWorld(joints[j]);
+}
+
+void PhysicsWorld::Impl::RemoveTrigger(ShapeRecord& s) {
+    if (s.triggerInWorld) {
+        world.removeCollisionObject(s.triggerObject.get());
+        s.triggerInWorld = false;
+    }
+}
+
+void PhysicsWorld::Impl::AddTrigger(ShapeRecord& s) {
+    const BodyRecord& b = bodies[s.body];
+    if (!s.trigger || s.triggerInWorld || !s.enabled || !b.inWorld || !b.detectCollisions)
+        return;
+    SyncTrigger(s);
+    world.addCollisionObject(s.triggerObject.get(), static_cast<int>(s.data.layerBit),
+                             static_cast<int>(s.data.collideMask));
+    s.triggerInWorld = true;
+}
+
+void PhysicsWorld::Impl::SyncTrigger(ShapeRecord& s) {
+    s.triggerObject->setWorldTransform(BodyTransform(bodies[s.body]) * s.local);
+}
+
+void PhysicsWorld::Impl::ApplyGravity(BodyRecord& b) {
+    if (b.useGravity) {
+        b.rb->setFlags(b.rb->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+        b.rb->setGravity(world.getGravity());
+    } else {
+        b.rb->setFlags(b.rb->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        b.rb->setGravity(btVector3(0, 0, 0));
+    }
+}
+
+void PhysicsWorld::Impl::ApplyMotionType(BodyRecord& b) {
+    btRigidBody& rb = *b.rb;
+    int flags = rb.getCollisionFlags() &
+                ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+    flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+    if (b.type == BodyType::Static) {
+        flags |= btCollisionObject::CF_STATIC_OBJECT;
+        rb.setMotionState(nullptr);
+        b.motion.reset();
+        rb.setMassProps(0, btVector3(0, 0, 0));
+        rb.forceActivationState(ISLAND_SLEEPING);
+    } else if (b.kinematic) {
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        if (!b.motion) {
+            b.motion = std::make_unique<KinematicMotionState>();
+            b.motion->target = rb.getWorldTransform();
+        }
+        rb.setMotionState(b.motion.get());
+        rb.setMassProps(0, btVector3(0, 0, 0));
+        rb.setLinearVelocity(btVector3(0, 0, 0));
+        rb.setAngularVelocity(btVector3(0, 0, 0));
+        rb.forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+        rb.setMotionState(nullptr);
+        b.motion.reset();
+        btVector3 inertia(0, 0, 0);
+        if (b.childShapes.empty()) {
+            const float k = 0.4f * b.mass * 0.25f;  // a half-unit sphere, so it can still turn
+            inertia.setValue(k, k, k);
+        } else {
+            rb.getCollisionShape()->calculateLocalInertia(b.mass, inertia);
+        }
+        rb.setMassProps(b.mass, inertia);
+        rb.forceActivationState(ACTIVE_TAG);
+    }
+    const bool solid = b.detectCollisions && !b.childShapes.empty();
+    if (!solid)
+        flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    else
+        flags &= ~btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    rb.setCollisionFlags(flags);
+    ApplyLocks(b);
+    rb.updateInertiaTensor();
+    ApplyContinuous(b);
+}
+
+void PhysicsWorld::Impl::ApplyLocks(BodyRecord& b) {
+    const auto bit = [&](std::uint8_t f) { return (b.locks & f) ? 0.f : 1.f; };
+    b.rb->setLinearFactor(btVector3(bit(kFreezePositionX), bit(kFreezePositionY), bit(kFreezePositionZ)));
+    b.rb->setAngularFactor(btVector3(bit(kFreezeRotationX), bit(kFreezeRotationY), bit(kFreezeRotationZ)));
+}
+
+// Sweeps a sphere a little smaller than the body's thinnest extent, once it moves more than half of
+// that extent in a step.
+void PhysicsWorld::Impl::ApplyContinuous(BodyRecord& b) {
+    if (!b.continuous || b.childShapes.empty() || b.type == BodyType::Static) {
+        b.rb->setCcdMotionThreshold(0);
+        b.rb->setCcdSweptSphereRadius(0);
+        return;
+    }
+    btVector3 lo, hi;
+    b.rb->getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
+    const btVector3 half = (hi - lo) * 0.5f;
+    const float inner = std::max(0.01f, std::min({half.x(), half.y(), half.z()}));
+    b.rb->setCcdMotionThreshold(inner * 0.5f);
+    b.rb->setCcdSweptSphereRadius(inner * 0.9f);
+}
+
+// Rebuilds the body's collision shape from its enabled solid shapes: the shape itself when there is one
+// at the body origin, else a compound whose child i is childShapes[i].
+void PhysicsWorld::Impl::RebuildCollisionShape(BodyRecord& b) {
+    const bool wasInWorld = b.inWorld;
+    RemoveFromWorld(b);
+    b.childShapes.clear();
+    b.group = 0;
+    b.mask = 0;
+    for (ShapeId id : b.shapes) {
+        const ShapeRecord& s = shapes[id.index];
+        if (s.trigger || !s.enabled)
+            continue;
+        b.childShapes.push_back(id.index);
+        b.group |= s.data.layerBit;
+        b.mask |= s.data.collideMask;
+    }
+    btCollisionShape* shape = &emptyShape;
+    b.compound.reset();
+    if (b.childShapes.size() == 1 && shapes[b.childShapes[0]].local == btTransform::getIdentity()) {
+        shape = shapes[b.childShapes[0]].shape.get();
+    } else if (!b.childShapes.empty()) {
+        b.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.childShapes.size()));
+        for (std::uint32_t slot : b.childShapes)
+            b.compound->addChildShape(shapes[slot].local, shapes[slot].shape.get());
+        shape = b.compound.get();
+    }
+    b.rb->setCollisionShape(shape);
+    ApplyMotionType(b);
+    if (wasInWorld || b.enabled)
+        AddToWorld(b);
+}
+
+void PhysicsWorld::Impl::RefreshMasks() {
+    for (auto& s : shapes) {
+        if (!s.alive)
+            continue;
+        s.data.collideMask = layers.MaskOf(s.layer);
+    }
+    for (auto& b : bodies)
+        if (b.alive)
+            RebuildCollisionShape(b);
+}
+
+void PhysicsWorld::Impl::BeforeStep() {
+    for (BodyRecord& b : bodies) {
+        if (!b.alive || !b.inWorld || b.type == BodyType::Static)
+            continue;
+        b.previous = b.rb->getWorldTransform();
+        b.previousVelocity = b.rb->getLinearVelocity();
+    }
+    for (std::uint32_t slot : triggerShapes) {
+        ShapeRecord& s = shapes[slot];
+        if (s.triggerInWorld)
+            SyncTrigger(s);
+    }
+}
+
+}  // namespace engine

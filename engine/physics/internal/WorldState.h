@@ -1,0 +1,176 @@
+#pragma once
+// The private state of one PhysicsWorld: Bullet's world and its parts, the records behind the handles and
+// the step's touching pairs and events. Internal to engine/physics. The methods live by concern: body and
+// world membership and stepping in WorldState.cpp, contact events in ContactEvents.cpp, joints in
+// engine/physics/PhysicsWorldJoints.cpp; the public PhysicsWorld calls in engine/physics/PhysicsWorld.cpp.
+#include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "engine/physics/LayerCollisionTable.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/internal/WorldImpl.h"
+
+namespace engine {
+
+namespace physics_internal {
+
+// A solid part's collision object carries this instead of a trigger shape slot (user index 2).
+inline constexpr int kNoTrigger = -1;
+
+// Broad-phase filter, one per world: layer masks, same-body and static-static pairs.
+struct PairFilter final : btOverlapFilterCallback {
+    const std::deque<BodyRecord>* bodies = nullptr;
+
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+            !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+            return false;
+        const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+        const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        const int b0 = o0->getUserIndex(), b1 = o1->getUserIndex();
+        if (b0 == b1)
+            return false;
+        const bool t0 = o0->getUserIndex2() != kNoTrigger, t1 = o1->getUserIndex2() != kNoTrigger;
+        if (t0 && t1)
+            return false;
+        return (*bodies)[b0].type == BodyType::Dynamic || (*bodies)[b1].type == BodyType::Dynamic;
+    }
+};
+
+}  // namespace physics_internal
+
+struct PhysicsWorld::Impl {
+    using BodyRecord = physics_internal::BodyRecord;
+    using ShapeRecord = physics_internal::ShapeRecord;
+    using JointRecord = physics_internal::JointRecord;
+    using JointKind = physics_internal::JointKind;
+    using TouchingPair = physics_internal::TouchingPair;
+
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    btEmptyShape emptyShape;
+    btRigidBody fixedBody{0.f, nullptr, nullptr};  // "the world" end of joints
+    physics_internal::PairFilter filter;
+
+    LayerCollisionTable layers;
+    std::deque<BodyRecord> bodies;
+    std::deque<ShapeRecord> shapes;
+    std::deque<JointRecord> joints;
+    std::vector<std::uint32_t> freeBodies, freeShapes, freeJoints;
+    std::vector<std::uint32_t> triggerShapes;  // slots of live trigger shapes
+    std::uint64_t nextSerial = 1;
+    std::uint64_t steps = 0;
+
+    std::vector<TouchingPair> previousPairs, currentPairs;
+    std::vector<PhysicsEvent> events;
+    std::vector<ContactPoint> contacts;
+
+    Impl();
+    ~Impl();
+
+    // --- lookup ---
+    BodyRecord* Body(BodyId id) {
+        if (id.index >= bodies.size())
+            return nullptr;
+        BodyRecord& b = bodies[id.index];
+        return b.alive && b.generation == id.generation ? &b : nullptr;
+    }
+    ShapeRecord* Shape(ShapeId id) {
+        if (id.index >= shapes.size())
+            return nullptr;
+        ShapeRecord& s = shapes[id.index];
+        return s.alive && s.generation == id.generation ? &s : nullptr;
+    }
+    JointRecord* Joint(JointId id) {
+        if (id.index >= joints.size())
+            return nullptr;
+        JointRecord& j = joints[id.index];
+        return j.alive && j.generation == id.generation ? &j : nullptr;
+    }
+    BodyId IdOf(std::uint32_t slot) const { return {slot, bodies[slot].generation}; }
+    ShapeId ShapeIdOf(std::uint32_t slot) const { return {slot, shapes[slot].generation}; }
+
+    template <class Record>
+    static std::uint32_t Allocate(std::deque<Record>& store, std::vector<std::uint32_t>& freeList) {
+        if (!freeList.empty()) {
+            const std::uint32_t slot = freeList.back();
+            freeList.pop_back();
+            return slot;
+        }
+        store.emplace_back();
+        return static_cast<std::uint32_t>(store.size() - 1);
+    }
+
+    // --- world membership ---
+    void RemoveFromWorld(BodyRecord& b);
+    void AddToWorld(BodyRecord& b);
+    void RemoveTrigger(ShapeRecord& s);
+    void AddTrigger(ShapeRecord& s);
+    const btTransform& BodyTransform(const BodyRecord& b) const {
+        return b.kinematic && b.motion ? b.motion->target : b.rb->getWorldTransform();
+    }
+
+    void SyncTrigger(ShapeRecord& s);
+    void ApplyGravity(BodyRecord& b);
+
+    // --- body set-up ---
+    bool IsMoving(const BodyRecord& b) const { return b.type == BodyType::Dynamic; }
+
+    void ApplyMotionType(BodyRecord& b);
+    void ApplyLocks(BodyRecord& b);
+
+    // Sweeps a sphere a little smaller than the body's thinnest extent, once it moves more than half of
+    // that extent in a step.
+    void ApplyContinuous(BodyRecord& b);
+
+    // Rebuilds the body's collision shape from its enabled solid shapes: the shape itself when there is one
+    // at the body origin, else a compound whose child i is childShapes[i].
+    void RebuildCollisionShape(BodyRecord& b);
+    void RefreshMasks();
+
+    // Shape slot touched on `object` by a contact whose child index is `index`.
+    std::uint32_t ResolveShape(const btCollisionObject* object, int index) const;
+
+    // --- joints ---
+    void RemoveJointFromWorld(JointRecord& j);
+    void AddJointToWorld(JointRecord& j);
+    btRigidBody& RigidOrWorld(std::uint32_t slot) {
+        return slot == PhysicsId<void>::kNone ? fixedBody : *bodies[slot].rb;
+    }
+
+    void ApplyHingeSettings(JointRecord& j);
+    void WakeJointBodies(const JointRecord& j);
+
+    // Constraint frames: x along `axis`, y along `secondary` (orthogonalised), at `anchor` on body A; the
+    // frame on B (or the world) is where that frame is now.
+    void MakeFrames(std::uint32_t a, std::uint32_t b, Vec3 anchor, Vec3 axis, Vec3 secondary,
+                    btTransform& inA, btTransform& inB);
+    static btVector3 btPlaneSpace1Y(const btVector3& n);
+    JointId AddJoint(JointKind kind, BodyId bodyA, BodyId bodyB, bool collideConnected,
+                     std::unique_ptr<btTypedConstraint> (*make)(Impl&, std::uint32_t, std::uint32_t,
+                                                                const void*),
+                     const void* desc);
+    void DestroyJoint(std::uint32_t slot);
+
+    // --- events ---
+    void CollectTouchingPairs();
+    Vec3 VelocityAtStepStart(BodyId id) const;
+    void Emit(PhysicsEventKind kind, const TouchingPair& t, bool withContacts);
+
+    // The manifold's points, deepest first; normals point towards self.
+    void AppendContacts(const btPersistentManifold& m, bool selfIsBody0);
+    void BuildEvents();
+
+    // --- stepping ---
+    void BeforeStep();
+};
+
+}  // namespace engine
