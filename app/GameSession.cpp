@@ -4,11 +4,13 @@
 #include "app/AutoplayGameArena.h"
 
 #include <iostream>
+#include <sstream>
 
 #include "app/HeadlessSession.h"
 #include "app/Registration.h"
 #include "app/Validate.h"
 #include "core/OrvelLog.h"
+#include "core/SettingsStoreHolder.h"
 #include "engine/backends/sdl/WindowRun.h"
 #include "engine/content/Assets.h"
 #include "engine/content/SceneLoading.h"
@@ -17,12 +19,24 @@
 #include "engine/services/ProfileFolder.h"
 #include "engine/services/QualityLevels.h"
 #include "engine/store/SettingsStore.h"
-#include "core/SettingsStoreHolder.h"
 
 namespace app {
 
 int PrepareProfile(const Options& options, GamePaths& paths, std::ostream& errors) {
     paths.contentDir = options.contentDir ? std::filesystem::path(*options.contentDir) : DefaultContentDir();
+    std::error_code ec;
+    if (!std::filesystem::is_directory(paths.contentDir, ec)) {
+        errors << "wobblecrash: content root " << paths.contentDir.string() << " is not a folder\n";
+        return 2;
+    }
+    // The same check as `wobblecrash validate`: a game on broken content would run with parts missing
+    // (a level that never loads, a screen without its buttons), so it does not start; the errors are listed.
+    std::ostringstream ignored, problems;
+    if (RunValidate(paths.contentDir, ignored, problems) != 0) {
+        errors << problems.str() << "wobblecrash: the content in " << paths.contentDir.generic_string()
+               << " has errors; the game does not start\n";
+        return 2;
+    }
     try {
         paths.profileDir =
             engine::PrepareProfileFolder(engine::ProfileFolderSources::FromEnvironment(options.profileDir));
@@ -36,11 +50,6 @@ int PrepareProfile(const Options& options, GamePaths& paths, std::ostream& error
         errors << "wobblecrash: " << e.what() << '\n';
         return 2;
     }
-    std::error_code ec;
-    if (!std::filesystem::is_directory(paths.contentDir, ec)) {
-        errors << "wobblecrash: content root " << paths.contentDir.string() << " is not a folder\n";
-        return 2;
-    }
     return 0;
 }
 
@@ -49,8 +58,11 @@ void InstallGame(engine::Runtime& runtime, const Options& options, const GamePat
         runtime.Random().Seed(*options.seed);
     RegisterAllTypes(runtime);
     runtime.Holder<engine::Assets>()->SetRoot(paths.contentDir);
-    // The player's saved state; held (with the profile lock) until the runtime shuts down.
-    runtime.Holder<Orvel::HyperCasualTemplate::Managers::SettingsStoreHolder>()->Open(paths.profileDir);
+    // The player's saved state; held (with the profile lock) until the runtime shuts down. A tool or test
+    // that opened the store itself beforehand (with its own options, such as a size cap) keeps its store.
+    auto& storeHolder = *runtime.Holder<Orvel::HyperCasualTemplate::Managers::SettingsStoreHolder>();
+    if (!storeHolder.IsOpen())
+        storeHolder.Open(paths.profileDir);
     if (options.mode == Mode::Headless)
         engine::DeviceServices::Of(runtime).SetUrlOpenerMode(engine::UrlOpener::Mode::Record);
     engine::ApplyAuthoredPhysicsLayers(runtime);
