@@ -5,6 +5,7 @@
 #include "core/App.h"
 #include "core/Modules.h"
 #include "core/OrvelLog.h"
+#include "core/SaturatingSum.h"
 #include "engine/content/ObjectReference.h"
 #include "engine/core/Runtime.h"
 #include "engine/particles/ParticleSystem.h"
@@ -120,7 +121,8 @@ void HumanRagdoll::ApplyDamage(int damage) {
     std::shared_ptr<CGame> game = _game;
     CheckDead();
     if (game)
-        game->CurrentReward.Set(game->CurrentReward.Value() + damage);
+        game->CurrentReward.Set(Tarnwick::Common::Misc::Utils::SaturatingAdd(
+            game->CurrentReward.Value(), damage, "[HumanRagdoll] CurrentReward"));
 }
 
 void HumanRagdoll::CheckDead() {
@@ -199,7 +201,8 @@ void HumanRagdoll::Die() {
     }
     if (game) {
         if (CGame::LevelInfo* level = game->Level())
-            level->bonusRewards += rewards;
+            level->bonusRewards = Tarnwick::Common::Misc::Utils::SaturatingAdd(level->bonusRewards, rewards,
+                                                                               "[HumanRagdoll] bonusRewards");
     }
 }
 

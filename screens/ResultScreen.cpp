@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/SaturatingSum.h"
 #include "managers/MConfig.h"
 #include "managers/MData.h"
 #include "managers/MGame.h"
@@ -70,7 +71,8 @@ int WinScreen::LevelReward(int bonusRewards, const std::vector<std::int32_t>& le
         return bonusRewards;
     const int last = static_cast<int>(levelRewards.size()) - 1;
     const int index = std::clamp(templateIndex, 0, last);
-    return bonusRewards + levelRewards[static_cast<std::size_t>(index)];
+    return Tarnwick::Common::Misc::Utils::SaturatingAdd(
+        bonusRewards, levelRewards[static_cast<std::size_t>(index)], "[WinScreen] level reward");
 }
 
 rx::Task<> WinScreen::Init() {
