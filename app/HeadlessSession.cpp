@@ -9,8 +9,24 @@
 #include "app/ReportGameHooks.h"
 #include "app/StateDump.h"
 #include "engine/backends/headless/HeadlessRuntime.h"
+#include "engine/core/EngineModule.h"
 
 namespace app {
+
+// Takes the modules' part of the report at the quit, before the runtime destroys its modules.
+class HeadlessSession::QuitSnapshot : public engine::EngineModule {
+public:
+    explicit QuitSnapshot(HeadlessSession& session) : _session(session) {}
+    std::string_view ModuleName() const override { return "HeadlessReportSnapshot"; }
+    void OnQuit(engine::Runtime&) override {
+        _session._figuresAtQuit = _session.ModuleFigures();
+        _session._input = nullptr;
+        _session._autoplay = nullptr;
+    }
+
+private:
+    HeadlessSession& _session;
+};
 
 HeadlessSession::HeadlessSession(Options options, std::ostream& errors)
     : _options(std::move(options)), _errors(errors) {}
@@ -44,6 +60,7 @@ int HeadlessSession::Prepare() {
     if (_options.autoplay)
         _autoplay = &_runtime->AddModule<Autoplay>(MakeGameArena());
     _runtime->AddModule<ReportGameHooks>(_recorder);
+    _runtime->AddModule<QuitSnapshot>(*this);
     return 0;
 }
 
@@ -69,6 +86,13 @@ nlohmann::ordered_json HeadlessSession::Report() const {
     figures.wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - _wallStart).count();
     nlohmann::ordered_json report = _recorder.ToJson(figures);
+    for (auto& [key, value] : (_figuresAtQuit ? *_figuresAtQuit : ModuleFigures()).items())
+        report[key] = value;
+    return report;
+}
+
+nlohmann::ordered_json HeadlessSession::ModuleFigures() const {
+    nlohmann::ordered_json report = nlohmann::ordered_json::object();
     if (_input) {
         nlohmann::ordered_json clicks = nlohmann::ordered_json::array();
         for (const ClickOutcome& c : _input->Clicks()) {
