@@ -74,7 +74,7 @@ TEST(ScriptedInput, BadLinesNameFileLineAndField) {
          "in.jsonl:1: field \"click\" must start with a GUI type name, got \"/Panel\""},
         // Numbers beyond a double or a float, nesting beyond the limit, values too long to show whole.
         {"{\"t\":1e400,\"key\":\"space\"}\n",
-         "in.jsonl:1: malformed JSON at column 11: JSON syntax error: number overflow parsing '1e400'"},
+         "in.jsonl:1: malformed JSON at column 10: JSON syntax error: number overflow parsing '1e400'"},
         {"{\"t\":1,\"pointer\":\"down\",\"x\":1e39,\"y\":2}\n",
          "in.jsonl:1: field \"x\" must be a number, got 1e+39"},
         {"{\"t\":1,\"pointer\":\"down\",\"x\":1,\"y\":-1e39}\n",

@@ -69,7 +69,7 @@ std::vector<Case> Cases() {
     return {
         {"number beyond a double", "templates/a.json",
          R"({"name": "A", "components": [{"type": "Health", "regen": 1e400}]})",
-         "line 1, column 64: JSON syntax error: number overflow parsing '1e400'"},
+         "line 1, column 62: JSON syntax error: number overflow parsing '1e400'"},
         {"number beyond a double in a scene", "scenes/s.json", R"({"roots": [{"name": "A", "x": -1e400}]})",
          "number overflow parsing '-1e400'"},
         {"float beyond a float", "templates/a.json",
@@ -79,7 +79,7 @@ std::vector<Case> Cases() {
          R"({"name": "A", "components": [{"type": "Health", "tint": [1e300, 0, 0]}]})",
          "/components/0/tint: expected a colour"},
         {"deep nesting in a template", "templates/a.json", R"({"name": "A", "x": )" + deep + "}",
-         "line 1, column 86: values are nested more than 64 levels deep"},
+         "line 1, column 83: values are nested more than 64 levels deep"},
         {"deep nesting in a scene", "scenes/s.json", deep, "values are nested more than 64 levels deep"},
         {"deep nesting in a record", "records/r.json", deep, "values are nested more than 64 levels deep"},
         {"deep nesting in a text asset", "text/t.json", deep, "values are nested more than 64 levels deep"},

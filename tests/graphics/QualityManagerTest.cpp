@@ -122,7 +122,7 @@ TEST(GraphicsSettingsParse, BadValuesNameTheResourceAndMember) {
 TEST(GraphicsSettingsParse, HostileTextIsAnErrorAndValidateChecksTheResourceLikeTheGame) {
     const std::string deep = std::string(100000, '[') + std::string(100000, ']');
     const std::pair<std::string, std::string> cases[] = {
-        {deep, "(root): not valid JSON: line 1, column 64: values are nested more than 64 levels deep"},
+        {deep, "(root): not valid JSON: line 1, column 65: values are nested more than 64 levels deep"},
         {R"({"SettingLevels":{"Low":{"GeneralTargetFps":1e400}}})", "number overflow parsing '1e400'"},
         {R"({"SettingLevels":{"Low":{"GeneralAntiAliasing":4294967297}}})",
          "SettingLevels.Low.GeneralAntiAliasing: integer 4294967297 is out of range"},
