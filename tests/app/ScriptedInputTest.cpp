@@ -86,8 +86,8 @@ TEST(ScriptedInput, BadLinesNameFileLineAndField) {
          "in.jsonl:1: malformed JSON at column 9: values are nested more than 8 levels deep"},
         {"{\"t\":1,\"key\":\"" + std::string(3000, 'k') + "\"}\n",
          "in.jsonl:1: field \"key\" names no known key: \"" + std::string(3000, 'k') + "\""},
-        {"{\"t\":1,\"key\":[" + std::string(100, '1') + "]}\n",
-         "in.jsonl:1: field \"key\" must be a string, got [" + std::string(56, '1') + "..."},
+        {"{\"t\":1,\"key\":[\"" + std::string(100, 'a') + "\"]}\n",
+         "in.jsonl:1: field \"key\" must be a string, got [\"" + std::string(55, 'a') + "..."},
         {std::string(5000, ' ') + "\n", "in.jsonl:1: the line is longer than 4096 bytes"},
     };
     for (const Case& c : cases) {
