@@ -86,7 +86,8 @@ nlohmann::ordered_json HeadlessSession::Report() const {
     figures.wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - _wallStart).count();
     nlohmann::ordered_json report = _recorder.ToJson(figures);
-    for (auto& [key, value] : (_figuresAtQuit ? *_figuresAtQuit : ModuleFigures()).items())
+    const nlohmann::ordered_json modules = _figuresAtQuit ? *_figuresAtQuit : ModuleFigures();
+    for (const auto& [key, value] : modules.items())
         report[key] = value;
     return report;
 }
