@@ -31,7 +31,10 @@ private:
 HeadlessSession::HeadlessSession(Options options, std::ostream& errors)
     : _options(std::move(options)), _errors(errors) {}
 
-HeadlessSession::~HeadlessSession() = default;
+HeadlessSession::~HeadlessSession() {
+    // The runtime first: its shutdown still writes the quit snapshot into this session's members.
+    _runtime.reset();
+}
 
 int HeadlessSession::Prepare() {
     std::vector<ScriptedEvent> events;
