@@ -116,8 +116,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             std::int64_t n = 0;
             if (!v)
                 break;
-            if (!ParseNumber(*v, n) || n <= 0) {
-                r.error = a + " expects a positive integer, got \"" + *v + "\"";
+            // Frame counts and result counts are ints where they are used: larger values are refused here
+            // rather than wrapped into negatives there.
+            const std::int64_t max = a == "--frames" ? kMaxFrames : kMaxResults;
+            if (!ParseNumber(*v, n) || n <= 0 || n > max) {
+                r.error =
+                    a + " expects a positive integer up to " + std::to_string(max) + ", got \"" + *v + "\"";
                 break;
             }
             if (a == "--frames")
@@ -140,8 +144,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 break;
             }
             std::int64_t f = 0;
-            if (!ParseNumber(args[i + 1], f) || f <= 0) {
-                r.error = "--screenshot-at expects a positive frame number, got \"" + args[i + 1] + "\"";
+            if (!ParseNumber(args[i + 1], f) || f <= 0 || f > kMaxFrames) {
+                r.error = "--screenshot-at expects a positive frame number up to " +
+                          std::to_string(kMaxFrames) + ", got \"" + args[i + 1] + "\"";
                 break;
             }
             o.screenshotFrame = f;

@@ -19,6 +19,10 @@ namespace app {
 
 enum class Mode { Window, Headless, Validate, Help };
 
+// The largest values the numeric options take (--frames and --screenshot-at count frames in an int).
+inline constexpr std::int64_t kMaxFrames = 2147483647;
+inline constexpr std::int64_t kMaxResults = 1000000;
+
 struct Options {
     Mode mode = Mode::Window;
     std::optional<std::string> profileDir;

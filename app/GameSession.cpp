@@ -5,6 +5,7 @@
 #include "app/ExitCode.h"
 
 #include <iostream>
+#include <sstream>
 
 #include "app/HeadlessSession.h"
 #include "app/Registration.h"
@@ -24,6 +25,19 @@ namespace app {
 
 int PrepareProfile(const Options& options, GamePaths& paths, std::ostream& errors) {
     paths.contentDir = options.contentDir ? std::filesystem::path(*options.contentDir) : DefaultContentDir();
+    std::error_code ec;
+    if (!std::filesystem::is_directory(paths.contentDir, ec)) {
+        errors << "wobblecrash: content root " << paths.contentDir.string() << " is not a folder\n";
+        return kExitRefused;
+    }
+    // The same check as `wobblecrash validate`: a game on broken content would run with parts missing
+    // (a level that never loads, a screen without its buttons), so it does not start; the errors are listed.
+    std::ostringstream ignored, problems;
+    if (RunValidate(paths.contentDir, ignored, problems) != kExitOk) {
+        errors << problems.str() << "wobblecrash: the content in " << paths.contentDir.generic_string()
+               << " has errors; the game does not start\n";
+        return kExitRefused;
+    }
     try {
         paths.profileDir =
             engine::PrepareProfileFolder(engine::ProfileFolderSources::FromEnvironment(options.profileDir));
@@ -37,11 +51,6 @@ int PrepareProfile(const Options& options, GamePaths& paths, std::ostream& error
         errors << "wobblecrash: " << e.what() << '\n';
         return kExitRefused;
     }
-    std::error_code ec;
-    if (!std::filesystem::is_directory(paths.contentDir, ec)) {
-        errors << "wobblecrash: content root " << paths.contentDir.string() << " is not a folder\n";
-        return kExitRefused;
-    }
     return kExitOk;
 }
 
@@ -50,8 +59,11 @@ void InstallGame(engine::Runtime& runtime, const Options& options, const GamePat
         runtime.Random().Seed(*options.seed);
     RegisterAllTypes(runtime);
     runtime.Holder<engine::Assets>()->SetRoot(paths.contentDir);
-    // The player's saved state; held (with the profile lock) until the runtime shuts down.
-    runtime.Holder<Orvel::HyperCasualTemplate::Managers::SettingsStoreHolder>()->Open(paths.profileDir);
+    // The player's saved state; held (with the profile lock) until the runtime shuts down. A tool or test
+    // that opened the store itself beforehand (with its own options, such as a size cap) keeps its store.
+    auto& storeHolder = *runtime.Holder<Orvel::HyperCasualTemplate::Managers::SettingsStoreHolder>();
+    if (!storeHolder.IsOpen())
+        storeHolder.Open(paths.profileDir);
     if (options.mode == Mode::Headless)
         engine::DeviceServices::Of(runtime).SetUrlOpenerMode(engine::UrlOpener::Mode::Record);
     engine::ApplyAuthoredPhysicsLayers(runtime);

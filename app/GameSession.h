@@ -6,7 +6,8 @@
 //
 // Start-up refuses to run, with one line on stderr and exit code 2, when the profile folder cannot be made
 // or the settings store is busy (another copy of the game holds the profile) or from a newer version; in
-// those cases nothing in the profile is touched.
+// those cases nothing in the profile is touched. It refuses too, listing every error, when the content root
+// is not a folder or does not pass `wobblecrash validate` (checked first, before the profile is touched).
 #include <filesystem>
 #include <iosfwd>
 

@@ -10,13 +10,32 @@
 #include "app/ReportGameHooks.h"
 #include "app/StateDump.h"
 #include "engine/backends/headless/HeadlessRuntime.h"
+#include "engine/core/EngineModule.h"
 
 namespace app {
+
+// Takes the modules' part of the report at the quit, before the runtime destroys its modules.
+class HeadlessSession::QuitSnapshot : public engine::EngineModule {
+public:
+    explicit QuitSnapshot(HeadlessSession& session) : _session(session) {}
+    std::string_view ModuleName() const override { return "HeadlessReportSnapshot"; }
+    void OnQuit(engine::Runtime&) override {
+        _session._figuresAtQuit = _session.ModuleFigures();
+        _session._input = nullptr;
+        _session._autoplay = nullptr;
+    }
+
+private:
+    HeadlessSession& _session;
+};
 
 HeadlessSession::HeadlessSession(Options options, std::ostream& errors)
     : _options(std::move(options)), _errors(errors) {}
 
-HeadlessSession::~HeadlessSession() = default;
+HeadlessSession::~HeadlessSession() {
+    // The runtime first: its shutdown still writes the quit snapshot into this session's members.
+    _runtime.reset();
+}
 
 int HeadlessSession::Prepare() {
     std::vector<ScriptedEvent> events;
@@ -45,6 +64,7 @@ int HeadlessSession::Prepare() {
     if (_options.autoplay)
         _autoplay = &_runtime->AddModule<Autoplay>(MakeGameArena());
     _runtime->AddModule<ReportGameHooks>(_recorder);
+    _runtime->AddModule<QuitSnapshot>(*this);
     return kExitOk;
 }
 
@@ -70,6 +90,14 @@ nlohmann::ordered_json HeadlessSession::Report() const {
     figures.wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - _wallStart).count();
     nlohmann::ordered_json report = _recorder.ToJson(figures);
+    const nlohmann::ordered_json modules = _figuresAtQuit ? *_figuresAtQuit : ModuleFigures();
+    for (const auto& [key, value] : modules.items())
+        report[key] = value;
+    return report;
+}
+
+nlohmann::ordered_json HeadlessSession::ModuleFigures() const {
+    nlohmann::ordered_json report = nlohmann::ordered_json::object();
     if (_input) {
         nlohmann::ordered_json clicks = nlohmann::ordered_json::array();
         for (const ClickOutcome& c : _input->Clicks()) {

@@ -12,6 +12,7 @@
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
@@ -47,16 +48,20 @@ public:
     ReportRecorder& Recorder() { return _recorder; }
     const HeadlessInputDriver* Input() const { return _input; }
     std::int64_t Frames() const { return _frames; }
-    // The report as Finish() writes it.
+    // The report as Finish() writes it. After the game quit itself (the developer reset) it holds what the
+    // input driver and the autoplay player had at the quit: they are engine modules, gone with the runtime.
     nlohmann::ordered_json Report() const;
 
 private:
+    class QuitSnapshot;
+    nlohmann::ordered_json ModuleFigures() const;
     Options _options;
     std::ostream& _errors;
     std::unique_ptr<engine::HeadlessRuntime> _runtime;
     ReportRecorder _recorder;
     HeadlessInputDriver* _input = nullptr;
     Autoplay* _autoplay = nullptr;
+    std::optional<nlohmann::ordered_json> _figuresAtQuit;
     std::int64_t _frames = 0;
     std::chrono::steady_clock::time_point _wallStart;
 };

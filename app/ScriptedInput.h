@@ -9,7 +9,9 @@
 //                                                   path below the controller's own object ("" = itself)
 // Blank lines are skipped. The whole file is read and checked before the run starts, so a bad line stops
 // the run before anything is simulated. Each error names "file:line", the field and what was expected.
-// Times may repeat (events at one time keep their file order) but never go backwards.
+// Times may repeat (events at one time keep their file order) but never go backwards. Numbers must be finite
+// as floats (1e39 is refused); a line is at most kMaxLineBytes long and nested at most kMaxJsonDepth deep;
+// the file must be a regular file (a folder or /dev/zero is an error, not an empty or endless script).
 #include <filesystem>
 #include <istream>
 #include <stdexcept>
@@ -37,6 +39,9 @@ struct ScriptedEvent {
     int line = 0;  // in the input file, for later reports
     std::variant<ScriptedPointer, ScriptedKey, ScriptedClick> action;
 };
+
+inline constexpr std::size_t kMaxLineBytes = 4096;
+inline constexpr std::size_t kMaxJsonDepth = 8;
 
 class ScriptedInputError : public std::runtime_error {
 public:

@@ -6,6 +6,7 @@
 #include "core/AwaitContract.h"
 #include "core/Modules.h"
 #include "core/OrvelLog.h"
+#include "core/SaturatingSum.h"
 #include "engine/content/ObjectReference.h"
 #include "engine/core/Runtime.h"
 #include "engine/particles/ParticleSystem.h"
@@ -121,7 +122,8 @@ void HumanRagdoll::ApplyDamage(int damage) {
     std::shared_ptr<CGame> game = _game;
     CheckDead();
     if (game)
-        game->CurrentReward.Set(game->CurrentReward.Value() + damage);
+        game->CurrentReward.Set(Tarnwick::Common::Misc::Utils::SaturatingAdd(
+            game->CurrentReward.Value(), damage, "[HumanRagdoll] CurrentReward"));
 }
 
 void HumanRagdoll::CheckDead() {
@@ -200,7 +202,8 @@ void HumanRagdoll::Die() {
     }
     if (game) {
         if (CGame::LevelInfo* level = game->Level())
-            level->bonusRewards += rewards;
+            level->bonusRewards = Tarnwick::Common::Misc::Utils::SaturatingAdd(level->bonusRewards, rewards,
+                                                                               "[HumanRagdoll] bonusRewards");
     }
 }
 

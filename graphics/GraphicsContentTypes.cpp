@@ -2,8 +2,10 @@
 
 #include "engine/content/ComponentTypes.h"
 #include "engine/content/RecordTypes.h"
+#include "engine/content/TextAsset.h"
 #include "engine/core/Runtime.h"
 #include "engine/services/QualityLevels.h"
+#include "graphics/GraphicsSettings.h"
 #include "graphics/MShadersWarmUpHelper.h"
 #include "graphics/QualityDependent.h"
 #include "graphics/QualityManager.h"
@@ -16,6 +18,16 @@ void RegisterGraphicsContentTypes(engine::Runtime& runtime) {
     components.Register<QualityManager>();
     components.Register<QualityDependent>();
     components.Register<MShadersWarmUpHelper>();
+    // The resource is parsed by this code, not the record loader: loading it (and `validate`) runs the same
+    // parse, so a resource the game would refuse never passes.
+    runtime.Holder<engine::TextAssetChecks>()->Register(QualityManager::SettingsResourcePath,
+                                                        [](const std::string& text, engine::AssetLoad& load) {
+                                                            try {
+                                                                GraphicsSettings::Parse(text, load.File());
+                                                            } catch (const GraphicsSettingsError& e) {
+                                                                load.Errors().Add(e.what());
+                                                            }
+                                                        });
 }
 
 }  // namespace Orvel::GameGraphics

@@ -7,6 +7,7 @@
 #include "core/App.h"
 #include "core/AwaitContract.h"
 #include "core/ContractExtension.h"
+#include "core/SaturatingSum.h"
 #include "engine/core/Runtime.h"
 #include "managers/MConfig.h"
 #include "managers/MData.h"
@@ -106,7 +107,8 @@ void MCollection::BuyRandomSkinItem(int pageNum) {
         throw std::invalid_argument("[MCollection] the locked skins of page " + std::to_string(pageNum) +
                                     " have the total weight " + std::to_string(total) +
                                     "; every skin needs a positive weight");
-    _data->Money.Set(_data->Money.Value() - price);
+    _data->Money.Set(Tarnwick::Common::Misc::Utils::SaturatingAdd(
+        _data->Money.Value(), -static_cast<std::int64_t>(price), "[MCollection] Money", 0));
     // The weighted pick over the runtime's seeded generator.
     std::vector<CollectionItem*> candidates;
     candidates.reserve(locked.size());

@@ -82,7 +82,7 @@ rx::Task<> GameScreen::Init() {
     if (!IsActiveAndEnabled())
         co_return;
 
-    SetText(_levelText, std::to_string(_data->CurrentLevelNumber.Value() + 1));
+    SetText(_levelText, std::to_string(static_cast<std::int64_t>(_data->CurrentLevelNumber.Value()) + 1));
     const engine::ScreenSettings& screen = GetRuntime().Screen();
     if (auto* bar = _progressbarRect.Get(); bar && screen.safeArea.height < static_cast<float>(screen.height))
         bar->SetAnchoredPosition({bar->AnchoredPosition().x, 0});

@@ -6,6 +6,7 @@
 #include "core/App.h"
 #include "core/AwaitContract.h"
 #include "core/Modules.h"
+#include "core/SaturatingSum.h"
 #include "engine/core/WeakCallback.h"
 #include "managers/MConfig.h"
 #include "managers/MData.h"
@@ -69,7 +70,8 @@ int WinScreen::LevelReward(int bonusRewards, const std::vector<std::int32_t>& le
         return bonusRewards;
     const int last = static_cast<int>(levelRewards.size()) - 1;
     const int index = std::clamp(templateIndex, 0, last);
-    return bonusRewards + levelRewards[static_cast<std::size_t>(index)];
+    return Tarnwick::Common::Misc::Utils::SaturatingAdd(
+        bonusRewards, levelRewards[static_cast<std::size_t>(index)], "[WinScreen] level reward");
 }
 
 rx::Task<> WinScreen::Init() {

@@ -13,8 +13,20 @@ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="-O1" -DWC_S
 cmake --build build-asan -j"$jobs"
 
 run=(ctest --test-dir build-asan --output-on-failure -j"$jobs")
+log=build-asan/ctest-output.txt
 if command -v xvfb-run >/dev/null 2>&1 && [ -z "${DISPLAY:-}" ]; then
-    xvfb-run -a -s "-screen 0 1280x1024x24" "${run[@]}"
+    xvfb-run -a -s "-screen 0 1280x1024x24" "${run[@]}" | tee "$log"
 else
-    "${run[@]}"
+    "${run[@]}" | tee "$log"
+fi
+# A window test that found no display reports itself as skipped: green without having run is a failure.
+if grep -q "(Skipped)" "$log"; then
+    echo "tools/test.sh: window tests were skipped (no display?):" >&2
+    grep "(Skipped)" "$log" >&2
+    exit 1
+fi
+
+# The parsers the fuzz targets cover, fuzzed briefly with clang (tools/fuzz.sh).
+if [ "${WC_SKIP_FUZZ:-0}" != 1 ]; then
+    bash tools/fuzz.sh "${WC_FUZZ_SECONDS:-20}"
 fi

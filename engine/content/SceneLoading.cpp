@@ -4,6 +4,7 @@
 #include "engine/content/JsonFile.h"
 #include "engine/content/TreeLoader.h"
 #include "engine/core/Runtime.h"
+#include "engine/reflect/JsonText.h"
 
 namespace engine {
 
@@ -131,6 +132,18 @@ void SceneLoading::OnFrameStart(Runtime&) {
 }
 
 void SceneLoading::Advance(SceneLoadOperation& op, std::size_t& budget) {
+    const std::string file = op._loader ? op._loader->File() : SceneAssetPath(op._name);
+    try {
+        AdvanceStage(op, budget);
+    } catch (const std::exception& e) {
+        // An exception while reading a scene fails that load once, instead of escaping into every frame.
+        op._errors.Add(file + ": " + CutForMessage(e.what(), 200));
+        if (!op._completed)
+            Fail(op);
+    }
+}
+
+void SceneLoading::AdvanceStage(SceneLoadOperation& op, std::size_t& budget) {
     const std::int64_t frame = _runtime->Time().FrameCount();
     if (op._stage == SceneLoadOperation::Stage::Read) {
         std::string error;
@@ -216,6 +229,12 @@ std::vector<std::string> ReadSceneIndex(Runtime& runtime, ContentErrors& errors)
         ctx.Expected("{\"scenes\": [scene names in build order]}", *json);
         return {};
     }
+    for (auto it = json->begin(); it != json->end(); ++it) {
+        if (it.key() != "scenes") {
+            ReadContext::Scope s(ctx, it.key());
+            ctx.Error("unknown key \"" + it.key() + "\" (the index has only \"scenes\")");
+        }
+    }
     ReadContext::Scope s(ctx, "scenes");
     for (std::size_t i = 0; i < scenes->size(); ++i) {
         ReadContext::Scope item(ctx, i);
@@ -245,10 +264,14 @@ bool CheckSceneFile(Runtime& runtime, std::string_view assetPath, ContentErrors&
     auto json = ParseContentJson(*text, file, errors);
     if (!json)
         return false;
-    TreeLoader loader(runtime, file, errors);
-    QueueRoots(*json, loader, errors, file);
-    loader.Step(static_cast<std::size_t>(-1));
-    loader.Finish();
+    try {
+        TreeLoader loader(runtime, file, errors);
+        QueueRoots(*json, loader, errors, file);
+        loader.Step(static_cast<std::size_t>(-1));
+        loader.Finish();
+    } catch (const std::exception& e) {
+        errors.Add(file + ": " + CutForMessage(e.what(), 200));
+    }
     return errors.Count() == before;
 }
 

@@ -20,7 +20,13 @@ bool TypeFields::ReadObject(void* object, const nlohmann::json& j, ReadContext& 
             ok = false;
             continue;
         }
-        ok = field->read(object, it.value(), ctx) && ok;
+        try {
+            ok = field->read(object, it.value(), ctx) && ok;
+        } catch (const std::exception& e) {
+            // A codec or a field's own check that throws still yields a content error at this field.
+            ctx.Error(e.what());
+            ok = false;
+        }
     }
     return ok;
 }

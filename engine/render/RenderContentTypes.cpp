@@ -1,10 +1,13 @@
 #include "engine/render/RenderContentTypes.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <variant>
 
 #include "engine/content/Assets.h"
 #include "engine/content/ComponentTypes.h"
 #include "engine/core/Runtime.h"
+#include "engine/reflect/FieldCodec.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -20,12 +23,13 @@ std::string Stem(const std::string& assetPath) {
     return std::filesystem::path(assetPath).stem().string();
 }
 
+// A colour of 3 or 4 channels, each finite as a float and not negative (emission may exceed 1).
 bool ReadColor(const nlohmann::json& j, Color& out) {
     if (!j.is_array() || (j.size() != 3 && j.size() != 4)) {
         return false;
     }
     for (const auto& c : j) {
-        if (!c.is_number()) {
+        if (!c.is_number() || !FitsIn<float>(c.get<double>()) || c.get<double>() < 0) {
             return false;
         }
     }
@@ -67,15 +71,42 @@ LoadedAsset LoadMaterial(AssetLoad& load) {
             ok = false;
             continue;
         }
+        // Each property must be one the shader reads, of the kind it reads: a typo ("_Colour") or a
+        // colour given to a number property would otherwise be stored and never shown.
+        const ShaderInfo& info = *FindShader(shader);
         for (const auto& [name, v] : value.items()) {
+            const auto known = std::find_if(info.properties.begin(), info.properties.end(),
+                                            [&](const ShaderProperty& p) { return p.name == name; });
+            const std::string where = "/properties/" + name + ": ";
+            if (known == info.properties.end()) {
+                std::string names;
+                for (const ShaderProperty& p : info.properties) {
+                    if (!std::holds_alternative<bool>(p.defaultValue))
+                        names += (names.empty() ? "" : ", ") + std::string(p.name);
+                }
+                load.Error(where + "shader \"" + shader + "\" has no property \"" + name + "\" (one of " +
+                           names + ")");
+                ok = false;
+                continue;
+            }
             Color color;
-            if (v.is_number()) {
-                material->SetFloat(name, v.get<float>());
-            } else if (ReadColor(v, color)) {
-                material->SetColor(name, color);
+            if (std::holds_alternative<float>(known->defaultValue)) {
+                if (v.is_number() && FitsIn<float>(v.get<double>())) {
+                    material->SetFloat(name, static_cast<float>(v.get<double>()));
+                } else {
+                    load.Error(where + "expected a finite number, got " + DescribeJson(v));
+                    ok = false;
+                }
+            } else if (std::holds_alternative<Color>(known->defaultValue)) {
+                if (ReadColor(v, color)) {
+                    material->SetColor(name, color);
+                } else {
+                    load.Error(where + "expected a colour [r, g, b(, a)] of finite channels from 0, got " +
+                               DescribeJson(v));
+                    ok = false;
+                }
             } else {
-                load.Error("/properties/" + name + ": expected a number or a colour [r, g, b(, a)], got " +
-                           DescribeJson(v));
+                load.Error(where + "is a texture slot; textures are not set in a material file");
                 ok = false;
             }
         }

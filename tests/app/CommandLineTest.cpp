@@ -51,6 +51,15 @@ TEST(CommandLine, BadCommandLinesNameTheProblem) {
         {{"--screenshot-at", "5"}, "--screenshot-at needs FRAME and FILE"},
         {{"validate", "a", "b"}, "validate takes at most one folder"},
         {{"--profile", ""}, "--profile needs a non-empty path"},
+        // Counts beyond what the run keeps them in are refused, not wrapped into negatives.
+        {{"--headless", "--until-results", "3000000000"},
+         "--until-results expects a positive integer up to 1000000"},
+        {{"--headless", "--until-results", "1000001"}, "--until-results expects a positive integer up to"},
+        {{"--headless", "--frames", "2147483648"}, "--frames expects a positive integer up to 2147483647"},
+        {{"--headless", "--frames", "99999999999999999999"}, "--frames expects a positive integer"},
+        {{"--screenshot-at", "4294967296", "s.png"}, "--screenshot-at expects a positive frame number up to"},
+        {{"--headless", "--delta", "1e400"}, "--delta expects seconds"},
+        {{"--seed", "18446744073709551616"}, "--seed expects a non-negative integer"},
     };
     for (const Case& c : cases) {
         const auto r = ParseCommandLine(c.args);

@@ -138,7 +138,8 @@ TEST(InputScaling, JoystickDistancesScaleWithScreenArea) {
     small.rt.SetScreen(
         engine::ScreenSettings::Make(1280, 720, 160, engine::ScreenOrientation::LandscapeLeft));
     auto& scaled = MakeInputArea(small.rt);
-    EXPECT_NEAR(scaled._sJoystickMinInputDistanceFromAnchor, 10.f * 1280 * 720 / (1920.f * 1080), 1e-4);
+    // 1280 x 720 is 4/9 of the 1920 x 1080 reference area: the authored 10 becomes 4.444.
+    EXPECT_NEAR(scaled._sJoystickMinInputDistanceFromAnchor, 4.44444f, 1e-4);
 }
 
 // Pointer events injected into the platform reach the recognisers through the UI event system and the

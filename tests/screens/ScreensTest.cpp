@@ -96,7 +96,10 @@ TEST_P(WinRewardTest, RewardIsBonusPlusTheClampedTableEntry) {
 
 INSTANTIATE_TEST_SUITE_P(Table, WinRewardTest,
                          ::testing::Values(RewardCase{7, {10, 20}, 4, 27}, RewardCase{7, {10, 20}, 0, 17},
-                                           RewardCase{3, {}, 2, 3}, RewardCase{0, {5}, -1, 5}));
+                                           RewardCase{3, {}, 2, 3}, RewardCase{0, {5}, -1, 5},
+                                           // Large authored rewards saturate instead of wrapping negative.
+                                           RewardCase{2147483000, {1000}, 0, 2147483647},
+                                           RewardCase{-2147483000, {-1000}, 0, -2147483648}));
 
 class GameScreenTest : public ScreensFixture {};
 
@@ -149,7 +152,9 @@ class RateUsTest : public ScreensFixture {};
 
 TEST_F(RateUsTest, OpensWhenTheLevelNumberReachesTheFrequencyButNotAtStart) {
     std::vector<int> openedAt;
-    for (int level = 1; level <= 10; ++level) {
+    // 0 and -5 are multiples of the frequency too, but below level 1 the prompt never opens (the developer
+    // panel's "previous level" reaches them).
+    for (int level : {1, 0, -5, 2, 3, 4, 5, 6, 7, 8, 9, 10}) {
         Data()->CurrentLevelNumber.Set(level);
         rt.Step(2);
         if (auto* dialog = manager->TryGet<S::RateUsScreen>()) {
