@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/BuildInfo.h"
 #include "app/CommandLine.h"
 #include "app/GameSession.h"
 #include "app/Validate.h"
@@ -20,6 +21,10 @@ int main(int argc, char** argv) {
     const app::Options& o = parsed.options;
     if (o.mode == app::Mode::Help) {
         std::fputs(app::UsageText(), stdout);
+        return 0;
+    }
+    if (o.mode == app::Mode::Version) {
+        std::puts(app::VersionText().c_str());
         return 0;
     }
     const std::filesystem::path contentDir =
