@@ -4,10 +4,13 @@
 
 #include "app/Autoplay.h"
 #include "app/AutoplayGameArena.h"
+#include "app/GameOutput.h"
 #include "app/GameSession.h"
 #include "app/HeadlessInputDriver.h"
 #include "app/ReportGameHooks.h"
+#include "app/SessionRecording.h"
 #include "app/StateDump.h"
+#include "core/SettingsStoreHolder.h"
 #include "engine/backends/headless/HeadlessRuntime.h"
 
 namespace app {
@@ -18,6 +21,11 @@ HeadlessSession::HeadlessSession(Options options, std::ostream& errors)
 HeadlessSession::~HeadlessSession() = default;
 
 int HeadlessSession::Prepare() {
+    if (_options.replayFile) {
+        _replay = std::make_unique<ReplayProfile>();
+        if (const int code = PrepareReplay(_options, *_replay, _errors))
+            return code;
+    }
     std::vector<ScriptedEvent> events;
     if (_options.inputFile) {
         try {
@@ -33,9 +41,16 @@ int HeadlessSession::Prepare() {
     _wallStart = std::chrono::steady_clock::now();
     engine::HeadlessOptions headless;
     headless.frameDelta = _options.delta;
-    headless.profileDir = paths.profileDir;
+    // The runtime's folder is the diagnostics log's; the profile (store, analytics) is set by InstallGame.
+    headless.profileDir = paths.logDir;
+    _output = std::make_unique<GameOutput>(_errors, _options.verbose);
+    headless.logOutput = &_output->Log();
+    headless.diagnosticsOutput = &_output->Diagnostics();
     headless.seed = _options.seed;  // none: seeded from the clock, the seed reported
+    if (_replay)
+        headless.screen = _replay->recording->screen;
     _runtime = std::make_unique<engine::HeadlessRuntime>(std::move(headless));
+    _output->Attach(_runtime.get());
     if (beforeInstall)
         beforeInstall(*_runtime);
     InstallGame(*_runtime, _options, paths);
@@ -44,18 +59,33 @@ int HeadlessSession::Prepare() {
     if (_options.autoplay)
         _autoplay = &_runtime->AddModule<Autoplay>(MakeGameArena());
     _runtime->AddModule<ReportGameHooks>(_recorder);
+    if (_replay)
+        _replayer = &_runtime->AddModule<SessionReplayer>(_replay->recording);
+    if (_options.recordFile) {
+        try {
+            _runtime->AddModule<SessionRecorder>(*_options.recordFile, HashContentRoot(paths.contentDir));
+            _recording = true;
+        } catch (const RecordingError& e) {
+            _errors << "wobblecrash: " << e.what() << '\n';
+            return 2;
+        }
+    }
     return 0;
 }
 
 bool HeadlessSession::Done() const {
     if (!_runtime || _runtime->IsShutDown())
         return true;
+    if (_replayer)
+        return _replayer->Finished();
     if (_options.frames && _frames >= *_options.frames)
         return true;
     return _options.untilResults && _recorder.ResultCount() >= *_options.untilResults;
 }
 
 void HeadlessSession::Step() {
+    if (_replayer)
+        _runtime->SetFrameDelta(_replayer->NextDelta());
     _runtime->Step();
     ++_frames;
 }
@@ -84,6 +114,11 @@ nlohmann::ordered_json HeadlessSession::Report() const {
     }
     if (_autoplay)
         report["autoplay"] = {{"taps", _autoplay->Taps()}};
+    if ((_recording || _replayer) && !_runtime->IsShutDown())
+        report["store"] =
+            StoreToJson(Orvel::HyperCasualTemplate::Managers::SettingsStoreHolder::Of(*_runtime).Entries());
+    if (_replayer)
+        report["replay"] = {{"frames", _replayer->FramesPlayed()}, {"divergences", _replayer->Divergences()}};
     return report;
 }
 
