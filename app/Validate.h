@@ -6,14 +6,13 @@
 #include <functional>
 #include <iosfwd>
 
+#include "app/InstallLayout.h"
+
 namespace engine {
 class Runtime;
 }
 
 namespace app {
-
-// The game's content root: the `content` folder next to the executable.
-std::filesystem::path DefaultContentDir();
 
 // `registerTypes` defaults to RegisterAllTypes (tests pass their own).
 int RunValidate(const std::filesystem::path& dir, std::ostream& out, std::ostream& errors,
