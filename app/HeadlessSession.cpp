@@ -59,8 +59,10 @@ int HeadlessSession::Prepare() {
     if (_options.autoplay)
         _autoplay = &_runtime->AddModule<Autoplay>(MakeGameArena());
     _runtime->AddModule<ReportGameHooks>(_recorder);
-    if (_replay)
+    if (_replay) {
         _replayer = &_runtime->AddModule<SessionReplayer>(_replay->recording);
+        _replaying = true;
+    }
     if (_options.recordFile) {
         try {
             _runtime->AddModule<SessionRecorder>(*_options.recordFile, HashContentRoot(paths.contentDir));
@@ -76,8 +78,8 @@ int HeadlessSession::Prepare() {
 bool HeadlessSession::Done() const {
     if (!_runtime || _runtime->IsShutDown())
         return true;
-    if (_replayer)
-        return _replayer->Finished();
+    if (_replaying)
+        return !_replayer || _replayer->Finished();
     if (_options.frames && _frames >= *_options.frames)
         return true;
     return _options.untilResults && _recorder.ResultCount() >= *_options.untilResults;
@@ -87,6 +89,12 @@ void HeadlessSession::Step() {
     if (_replayer)
         _runtime->SetFrameDelta(_replayer->NextDelta());
     _runtime->Step();
+    if (_replayer) {
+        _replayFrames = _replayer->FramesPlayed();
+        _replayDivergences = _replayer->Divergences();
+        if (_runtime->IsShutDown())
+            _replayer = nullptr;
+    }
     ++_frames;
 }
 
@@ -114,11 +122,11 @@ nlohmann::ordered_json HeadlessSession::Report() const {
     }
     if (_autoplay)
         report["autoplay"] = {{"taps", _autoplay->Taps()}};
-    if ((_recording || _replayer) && !_runtime->IsShutDown())
+    if ((_recording || _replaying) && !_runtime->IsShutDown())
         report["store"] =
             StoreToJson(Orvel::HyperCasualTemplate::Managers::SettingsStoreHolder::Of(*_runtime).Entries());
-    if (_replayer)
-        report["replay"] = {{"frames", _replayer->FramesPlayed()}, {"divergences", _replayer->Divergences()}};
+    if (_replaying)
+        report["replay"] = {{"frames", _replayFrames}, {"divergences", _replayDivergences}};
     return report;
 }
 

@@ -67,7 +67,10 @@ private:
     ReportRecorder _recorder;
     HeadlessInputDriver* _input = nullptr;
     Autoplay* _autoplay = nullptr;
-    SessionReplayer* _replayer = nullptr;
+    SessionReplayer* _replayer = nullptr;  // null again once the runtime has shut down (modules are gone)
+    bool _replaying = false;
+    std::size_t _replayFrames = 0;
+    int _replayDivergences = 0;
     bool _recording = false;
     std::int64_t _frames = 0;
     std::chrono::steady_clock::time_point _wallStart;
