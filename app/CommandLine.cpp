@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <set>
@@ -72,10 +73,15 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         seen.push_back(a);
         if (a == "--help" || a == "-h") {
             o.mode = Mode::Help;
+        } else if (a == "--version") {
+            if (o.mode != Mode::Help)
+                o.mode = Mode::Version;
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else if (a == "--headless") {
             o.mode = Mode::Headless;
         } else if (a == "--profile" || a == "--content" || a == "--input" || a == "--report" ||
-                   a == "--dump-state") {
+                   a == "--dump-state" || a == "--record" || a == "--replay") {
             const std::string* v = value(a);
             if (!v)
                 break;
@@ -93,6 +99,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 o.reportFile = *v;
             if (a == "--dump-state")
                 o.dumpStateFile = *v;
+            if (a == "--record")
+                o.recordFile = *v;
+            if (a == "--replay")
+                o.replayFile = *v;
         } else if (a == "--seed") {
             const std::string* v = value(a);
             std::uint64_t s = 0;
@@ -162,10 +172,27 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             r.error = "unknown option \"" + a + "\"";
         }
     }
-    if (!r.ok() || o.mode == Mode::Help)
+    if (!r.ok() || o.mode == Mode::Help || o.mode == Mode::Version)
         return r;
     if (o.guiDemo && o.demo) {
         r.error = "--gui-demo cannot be used with --demo";
+        return r;
+    }
+    if (o.recordFile && o.replayFile) {
+        r.error = "--record cannot be used with --replay";
+        return r;
+    }
+    if (o.replayFile) {
+        // The recording decides everything the run depends on.
+        for (const char* taken : {"--seed", "--input", "--autoplay", "--delta", "--gui-demo", "--demo"}) {
+            if (std::find(seen.begin(), seen.end(), taken) != seen.end()) {
+                r.error = std::string(taken) + " cannot be used with --replay (the recording holds it)";
+                return r;
+            }
+        }
+    }
+    if ((o.recordFile || o.replayFile) && (o.demo || o.guiDemo)) {
+        r.error = "--record plays the game; it cannot be used with --demo or --gui-demo";
         return r;
     }
 
@@ -183,18 +210,50 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
 
 const char* UsageText() {
     return "usage:\n"
-           "  wobblecrash [--profile DIR] [--content DIR] [--seed N] [--window WxH]   play in a window\n"
-           "              [--demo] [--frames N] [--screenshot-at FRAME FILE] [--autoplay]\n"
-           "  wobblecrash --gui-demo [--headless] [options]                           the GUI demo scene\n"
-           "  wobblecrash --headless [options]                                        no window, no audio "
-           "device\n"
-           "    --delta S            fixed frame delta (default 1/60)\n"
-           "    --frames N           stop after N frames;  --until-results N   stop after N level results\n"
-           "    --autoplay           a built-in player (also in a window, to watch it)\n"
-           "    --input FILE         scripted input, one JSON object per line\n"
-           "    --report FILE        JSON report of the run\n"
-           "    --dump-state FILE    JSON state at the end\n"
-           "  wobblecrash validate [DIR]                                              check content\n";
+           "  wobblecrash [options]                 play in a window\n"
+           "  wobblecrash --headless [options]      no window, no audio device, a fixed frame delta\n"
+           "  wobblecrash validate [DIR]            check a content root (default: the game's own)\n"
+           "  wobblecrash --version | --help\n"
+           "\n"
+           "options:\n"
+           "  --profile DIR          keep everything the game writes in DIR (see \"files\" below)\n"
+           "  --content DIR          read content from DIR instead of the installed content root\n"
+           "  --seed N               seed the random generator with N (default: from the clock)\n"
+           "  --verbose              also print notes (the seed used, screenshots) on stderr\n"
+           "  --record FILE          record the session (seed, settings, input, frame times) into FILE\n"
+           "  --replay FILE          play a recorded session back (with --headless: as fast as it can)\n"
+           "  --frames N             stop after N frames\n"
+           "  --autoplay             a built-in player plays (in a window, to watch it)\n"
+           "  --gui-demo             the GUI demo scene instead of the game\n"
+           "window only:\n"
+           "  --window WxH           window size in pixels (default 540x960)\n"
+           "  --demo                 the renderer showcase\n"
+           "  --screenshot-at FRAME FILE   save a PNG screenshot after drawing FRAME\n"
+           "headless only:\n"
+           "  --delta S              fixed frame delta in seconds (default 1/60)\n"
+           "  --until-results N      stop after N level results\n"
+           "  --input FILE           scripted input, one JSON object per line (docs/headless.md)\n"
+           "  --report FILE          JSON report of the run (levels, money, seed)\n"
+           "  --dump-state FILE      JSON state of the game at the end\n"
+           "\n"
+           "keys:\n"
+           "  drag (mouse or touch)  slide the platform\n"
+           "  Escape                 back (closes a dialog)\n"
+           "  F1                     debug console (log, \"Clear saved settings\")\n"
+           "  F2                     developer panel (level number, reset)\n"
+           "  F11                    fullscreen on and off\n"
+           "  F12                    save a screenshot\n"
+           "\n"
+           "files (with --profile DIR, all of them go to DIR):\n"
+           "  settings.sqlite3, analytics.jsonl  $XDG_DATA_HOME/wobblecrash (default "
+           "~/.local/share/wobblecrash)\n"
+           "  diagnostics.log (and .1)           $XDG_STATE_HOME/wobblecrash (default "
+           "~/.local/state/wobblecrash)\n"
+           "  screenshot-*.png                   $XDG_PICTURES_DIR/Wobblecrash (default "
+           "~/Pictures/Wobblecrash)\n"
+           "analytics.jsonl records play events locally only; the settings menu turns it off.\n"
+           "\n"
+           "exit codes: 0 done, 1 failure while running, 2 bad command line or unusable profile or files\n";
 }
 
 }  // namespace app

@@ -7,6 +7,7 @@
 //   wobblecrash --headless [options]                                            no window, no audio device
 //     --delta S  --frames N  --until-results N  --autoplay  --input FILE  --report FILE  --dump-state FILE
 //   wobblecrash validate [DIR]
+//   wobblecrash --version | --help
 //
 // Parsing never exits the process: a bad command line comes back as an error text, and main() prints it
 // with the usage and exits with code 2.
@@ -17,7 +18,7 @@
 
 namespace app {
 
-enum class Mode { Window, Headless, Validate, Help };
+enum class Mode { Window, Headless, Validate, Help, Version };
 
 // The largest values the numeric options take (--frames and --screenshot-at count frames in an int).
 inline constexpr std::int64_t kMaxFrames = 2147483647;
@@ -42,6 +43,9 @@ struct Options {
     std::optional<std::string> reportFile;
     std::optional<std::string> dumpStateFile;
     std::optional<std::string> validateDir;  // `validate` without a folder checks the game's content root
+    bool verbose = false;                    // diagnostics notes (the seed, …) on stderr as well
+    std::optional<std::string> recordFile;   // --record: the session's inputs, for --replay
+    std::optional<std::string> replayFile;   // --replay: plays a recorded session back
 };
 
 struct ParseResult {

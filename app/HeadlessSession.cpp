@@ -5,10 +5,13 @@
 #include "app/Autoplay.h"
 #include "app/AutoplayGameArena.h"
 #include "app/ExitCode.h"
+#include "app/GameOutput.h"
 #include "app/GameSession.h"
 #include "app/HeadlessInputDriver.h"
 #include "app/ReportGameHooks.h"
+#include "app/SessionRecording.h"
 #include "app/StateDump.h"
+#include "core/SettingsStoreHolder.h"
 #include "engine/backends/headless/HeadlessRuntime.h"
 #include "engine/core/EngineModule.h"
 
@@ -38,6 +41,11 @@ HeadlessSession::~HeadlessSession() {
 }
 
 int HeadlessSession::Prepare() {
+    if (_options.replayFile) {
+        _replay = std::make_unique<ReplayProfile>();
+        if (const int code = PrepareReplay(_options, *_replay, _errors))
+            return code;
+    }
     std::vector<ScriptedEvent> events;
     if (_options.inputFile) {
         try {
@@ -53,9 +61,16 @@ int HeadlessSession::Prepare() {
     _wallStart = std::chrono::steady_clock::now();
     engine::HeadlessOptions headless;
     headless.frameDelta = _options.delta;
-    headless.profileDir = paths.profileDir;
+    // The runtime's folder is the diagnostics log's; the profile (store, analytics) is set by InstallGame.
+    headless.profileDir = paths.logDir;
+    _output = std::make_unique<GameOutput>(_errors, _options.verbose);
+    headless.logOutput = &_output->Log();
+    headless.diagnosticsOutput = &_output->Diagnostics();
     headless.seed = _options.seed;  // none: seeded from the clock, the seed reported
+    if (_replay)
+        headless.screen = _replay->recording->screen;
     _runtime = std::make_unique<engine::HeadlessRuntime>(std::move(headless));
+    _output->Attach(_runtime.get());
     if (beforeInstall)
         beforeInstall(*_runtime);
     InstallGame(*_runtime, _options, paths);
@@ -65,19 +80,42 @@ int HeadlessSession::Prepare() {
         _autoplay = &_runtime->AddModule<Autoplay>(MakeGameArena());
     _runtime->AddModule<ReportGameHooks>(_recorder);
     _runtime->AddModule<QuitSnapshot>(*this);
+    if (_replay) {
+        _replayer = &_runtime->AddModule<SessionReplayer>(_replay->recording);
+        _replaying = true;
+    }
+    if (_options.recordFile) {
+        try {
+            _runtime->AddModule<SessionRecorder>(*_options.recordFile, HashContentRoot(paths.contentDir));
+            _recording = true;
+        } catch (const RecordingError& e) {
+            _errors << "wobblecrash: " << e.what() << '\n';
+            return kExitRefused;
+        }
+    }
     return kExitOk;
 }
 
 bool HeadlessSession::Done() const {
     if (!_runtime || _runtime->IsShutDown())
         return true;
+    if (_replaying)
+        return !_replayer || _replayer->Finished();
     if (_options.frames && _frames >= *_options.frames)
         return true;
     return _options.untilResults && _recorder.ResultCount() >= *_options.untilResults;
 }
 
 void HeadlessSession::Step() {
+    if (_replayer)
+        _runtime->SetFrameDelta(_replayer->NextDelta());
     _runtime->Step();
+    if (_replayer) {
+        _replayFrames = _replayer->FramesPlayed();
+        _replayDivergences = _replayer->Divergences();
+        if (_runtime->IsShutDown())
+            _replayer = nullptr;
+    }
     ++_frames;
 }
 
@@ -113,6 +151,11 @@ nlohmann::ordered_json HeadlessSession::ModuleFigures() const {
     }
     if (_autoplay)
         report["autoplay"] = {{"taps", _autoplay->Taps()}};
+    if ((_recording || _replaying) && !_runtime->IsShutDown())
+        report["store"] =
+            StoreToJson(Orvel::HyperCasualTemplate::Managers::SettingsStoreHolder::Of(*_runtime).Entries());
+    if (_replaying)
+        report["replay"] = {{"frames", _replayFrames}, {"divergences", _replayDivergences}};
     return report;
 }
 

@@ -8,6 +8,9 @@
 // Run() does all three. Every failure is one line on `errors` and exit code 2: a bad input file (naming
 // file:line and field), a profile that cannot be used, a report or dump file that cannot be written.
 // Without --frames and --until-results the run lasts until the game quits.
+// --record FILE records the run (app/SessionRecording.h); --replay FILE plays a recording back, frame by
+// frame with its deltas, and ends with its last frame. Both add the settings store at the end to the report
+// ("store"), so a replay's report can be compared with the recorded run's and with another replay's.
 #include <chrono>
 #include <functional>
 #include <iosfwd>
@@ -27,6 +30,10 @@ namespace app {
 
 class HeadlessInputDriver;
 class Autoplay;
+class GameOutput;
+class SessionRecorder;
+class SessionReplayer;
+struct ReplayProfile;
 
 class HeadlessSession {
 public:
@@ -57,11 +64,19 @@ private:
     nlohmann::ordered_json ModuleFigures() const;
     Options _options;
     std::ostream& _errors;
+    // Declared before the runtime: the runtime writes to it until it is gone.
+    std::unique_ptr<GameOutput> _output;
+    std::unique_ptr<ReplayProfile> _replay;  // outlives the runtime: its temporary profile goes last
     std::unique_ptr<engine::HeadlessRuntime> _runtime;
     ReportRecorder _recorder;
     HeadlessInputDriver* _input = nullptr;
     Autoplay* _autoplay = nullptr;
     std::optional<nlohmann::ordered_json> _figuresAtQuit;
+    SessionReplayer* _replayer = nullptr;  // null again once the runtime has shut down (modules are gone)
+    bool _replaying = false;
+    std::size_t _replayFrames = 0;
+    int _replayDivergences = 0;
+    bool _recording = false;
     std::int64_t _frames = 0;
     std::chrono::steady_clock::time_point _wallStart;
 };

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "app/ExitCode.h"
+#include "app/InstallLayout.h"
 #include "app/Registration.h"
 #include "engine/backends/headless/HeadlessRuntime.h"
 #include "engine/content/Assets.h"
@@ -11,14 +12,6 @@
 #include "engine/physics/PhysicsContentTypes.h"
 
 namespace app {
-
-std::filesystem::path DefaultContentDir() {
-    std::error_code ec;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec)
-        return "content";
-    return exe.parent_path() / "content";
-}
 
 int RunValidate(const std::filesystem::path& dir, std::ostream& out, std::ostream& errors,
                 const std::function<void(engine::Runtime&)>& registerTypes) {

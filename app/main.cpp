@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/BuildInfo.h"
 #include "app/CommandLine.h"
 #include "app/ExitCode.h"
 #include "app/GameSession.h"
@@ -21,6 +22,10 @@ int main(int argc, char** argv) {
     const app::Options& o = parsed.options;
     if (o.mode == app::Mode::Help) {
         std::fputs(app::UsageText(), stdout);
+        return app::kExitOk;
+    }
+    if (o.mode == app::Mode::Version) {
+        std::puts(app::VersionText().c_str());
         return app::kExitOk;
     }
     const std::filesystem::path contentDir =

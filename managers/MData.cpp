@@ -1,6 +1,8 @@
 #include "managers/MData.h"
 
 #include <algorithm>
+#include "engine/services/DeviceServices.h"
+
 #include <stdexcept>
 
 #include "core/App.h"
@@ -69,6 +71,8 @@ void MData::LoadData() {
     _contract->SelectedSkinId.Set(store.GetInt(PrefsNames::SELECTED_SKIN, 0));
     _contract->VibrationEnabled.Set(GetBoolFromPrefs(PrefsNames::VIBRATION, true));
     _contract->SoundEnabled.Set(GetBoolFromPrefs(PrefsNames::SOUND, true));
+    _contract->AnalyticsEnabled.Set(GetBoolFromPrefs(PrefsNames::ANALYTICS, true));
+    _contract->AnalyticsNoticeShown.Set(GetBoolFromPrefs(PrefsNames::ANALYTICS_NOTICE, false));
 
     const std::string text = store.HasKey(PrefsNames::SKIN_ITEMS) ? store.GetString(PrefsNames::SKIN_ITEMS)
                                                                   : GetDefaultSkinItemsData();
@@ -119,6 +123,13 @@ rx::Task<> MData::BindDataSaving() {
     _lifetimeDisposables.Add(_contract->CurrentLevelNumber.Subscribe(saveInt(PrefsNames::CURRENT_LEVEL)));
     _lifetimeDisposables.Add(vibrations->VibrationsEnabled.Subscribe(saveBool(PrefsNames::VIBRATION)));
     _lifetimeDisposables.Add(_contract->SoundEnabled.Subscribe(saveBool(PrefsNames::SOUND)));
+    _lifetimeDisposables.Add(
+        _contract->AnalyticsEnabled.Subscribe([this, save = saveBool(PrefsNames::ANALYTICS)](bool on) {
+            engine::DeviceServices::Of(GetRuntime()).Analytics().SetEnabled(on);
+            save(on);
+        }));
+    _lifetimeDisposables.Add(
+        _contract->AnalyticsNoticeShown.Subscribe(saveBool(PrefsNames::ANALYTICS_NOTICE)));
     _lifetimeDisposables.Add(_contract->SelectedSkinId.Subscribe(saveInt(PrefsNames::SELECTED_SKIN)));
     _lifetimeDisposables.Add(_collection->OnItemUnlocked.Subscribe([this](const CCollection::ItemPtr& item) {
         CData::SkinItems& skins = *_contract->SkinItemsData;

@@ -5,7 +5,11 @@
 //
 // Keys (a bool is stored as the int 1 or 0; any stored value other than 0 reads as true):
 //   "CurrentLevelNumber", "Money", "SelectedSkinId"  int, 0 when absent
-//   "Sound", "vibroEnabled"                          bool, true when absent
+//   "Sound", "vibroEnabled", "analyticsEnabled"      bool, true when absent
+//   "analyticsNoticeShown"                           bool, false when absent: the player has been told that
+//                                                    play events are recorded locally (LobbyScreen)
+// "analyticsEnabled" also switches the analytics service (engine/services/AnalyticsSink) on and off at
+// once; the game applies the stored value before anything starts (app/GameSession.cpp).
 //   "SkinItemsData"                                  the unlock flags as JSON (SkinItemsData.h); the default
 //                                                    list (only skin 0 unlocked) when absent
 // Each int and bool key is written once with its current value when its saving is bound (a property
@@ -69,6 +73,9 @@ public:
     Output<std::shared_ptr<SkinItems>> SkinItemsData = std::make_shared<SkinItems>();
     Output<rx::ObservableProperty<bool>> VibrationEnabled;
     Output<rx::ObservableProperty<bool>> SoundEnabled;
+    // Play events go to the local analytics log only while this is on.
+    Output<rx::ObservableProperty<bool>> AnalyticsEnabled;
+    Output<rx::ObservableProperty<bool>> AnalyticsNoticeShown;
     // Erases the whole settings store; the in-memory values stay as they are.
     Input<rx::Command<rx::Unit>> ResetData;
 };
@@ -84,6 +91,8 @@ public:
         static constexpr const char* SKIN_ITEMS = "SkinItemsData";
         static constexpr const char* SOUND = "Sound";
         static constexpr const char* VIBRATION = "vibroEnabled";
+        static constexpr const char* ANALYTICS = "analyticsEnabled";
+        static constexpr const char* ANALYTICS_NOTICE = "analyticsNoticeShown";
     };
     // Where unreadable "SkinItemsData" text is kept.
     static constexpr const char* kCorruptSkinItemsKey = "SkinItemsData.corrupt";

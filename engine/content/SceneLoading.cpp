@@ -76,7 +76,10 @@ std::shared_ptr<SceneLoadOperation> SceneLoading::LoadSceneAsync(std::string_vie
 std::shared_ptr<SceneLoadOperation> SceneLoading::LoadSceneAsync(int buildIndex) {
     const auto& list = BuildList();
     if (buildIndex < 0 || static_cast<std::size_t>(buildIndex) >= list.size()) {
-        auto op = std::make_shared<SceneLoadOperation>("#" + std::to_string(buildIndex), 0);
+        // Built by appending: g++ 12 -O2 warns (-Wrestrict, a false positive) on "#" + std::string.
+        std::string name = "#";
+        name += std::to_string(buildIndex);
+        auto op = std::make_shared<SceneLoadOperation>(std::move(name), 0);
         op->_errors.Add("no scene has build index " + std::to_string(buildIndex) +
                         " (scenes/index.json lists " + std::to_string(list.size()) + ")");
         Fail(*op);

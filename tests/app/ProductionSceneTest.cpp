@@ -34,9 +34,15 @@ Json ReadJson(const std::string& file) {
     return Json::parse(in);
 }
 
+// The topmost screen or dialog; the toast overlay (ScreenMessage, Persistent once shown) is left out: a
+// fresh profile's first lobby shows the analytics notice in it.
 Json TopOfGuiStack(const Json& dump) {
     const Json& stack = dump["gui"]["stack"];
-    return stack.empty() ? Json() : stack.back()["type"];
+    for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
+        if ((*it)["type"] != "ScreenMessage")
+            return (*it)["type"];
+    }
+    return Json();
 }
 
 TEST(ProductionScene, AFreshProfileReachesTheLobbyAtLevelOneWithNoMoney) {
@@ -59,7 +65,8 @@ TEST(ProductionScene, AFreshProfileReachesTheLobbyAtLevelOneWithNoMoney) {
     ASSERT_EQ(session.Finish(), 0) << errors.str();
     const Json dump = ReadJson(*options.dumpStateFile);
     EXPECT_EQ(TopOfGuiStack(dump), "LobbyScreen");
-    ASSERT_EQ(dump["gui"]["stack"].size(), 1u);
+    ASSERT_EQ(dump["gui"]["stack"].size(), 2u);
+    EXPECT_EQ(dump["gui"]["stack"].back()["type"], "ScreenMessage") << "the first start's analytics notice";
     const Json& data = dump["contracts"]["App.Common"]["CData"];
     EXPECT_EQ(data["Money"], 0);
     EXPECT_EQ(data["CurrentLevelNumber"], 0);

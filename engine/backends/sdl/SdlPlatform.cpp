@@ -36,6 +36,11 @@ void SdlPlatform::PollEvents(Runtime& runtime) {
 
 void SdlPlatform::Deliver(Runtime& runtime, const PlatformEvent& e) {
     InputState& input = runtime.Input();
+    const bool playerInput = e.kind != PlatformEventKind::Resized && e.kind != PlatformEventKind::Quit &&
+                             e.kind != PlatformEventKind::FocusLost &&
+                             e.kind != PlatformEventKind::FocusGained;
+    if (inputIgnored_ && playerInput)
+        return;
     switch (e.kind) {
         case PlatformEventKind::PointerDown:
         case PlatformEventKind::PointerUp:
@@ -61,7 +66,11 @@ void SdlPlatform::Deliver(Runtime& runtime, const PlatformEvent& e) {
         case PlatformEventKind::KeyUp: {
             const bool down = e.kind == PlatformEventKind::KeyDown;
             if (down && e.key == Key::F12) {
-                RequestScreenshot(F12ScreenshotPath(runtime));
+                try {
+                    RequestScreenshot(F12ScreenshotPath(runtime));
+                } catch (const ProfileFolderError& error) {
+                    runtime.Diagnostics().Report("screenshot", error.what());
+                }
             }
             if (e.key != Key::Unknown) {
                 input.FeedKey(e.key, down);
@@ -81,10 +90,10 @@ void SdlPlatform::Deliver(Runtime& runtime, const PlatformEvent& e) {
 }
 
 std::string SdlPlatform::F12ScreenshotPath(Runtime& runtime) const {
-    std::filesystem::path folder = screenshotFolder_;
-    if (folder.empty()) {
-        folder = PrepareProfileFolder(ProfileFolderSources::FromEnvironment(std::nullopt));
-    }
+    const std::filesystem::path folder = PrepareFolder(
+        screenshotFolder_.empty() ? ResolvePicturesFolder(ProfileFolderSources::FromEnvironment(std::nullopt))
+                                  : screenshotFolder_,
+        "the screenshot folder");
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm local{};
     localtime_r(&now, &local);
@@ -106,6 +115,8 @@ void SdlPlatform::Present(Runtime& runtime) {
                 renderer_->SaveScreenshot(path);
                 lastScreenshot_ = path;
                 runtime.Log().Log("screenshot saved to " + path);
+                if (screenshotListener_)
+                    screenshotListener_(runtime, path);
             } catch (const std::exception& error) {
                 runtime.Diagnostics().Report("screenshot", error.what());
             }

@@ -4,7 +4,8 @@
 //             y up; button 0 left, 1 right, 2 middle; touch finger n is button n (0 = the first finger).
 //   wheel     a Scroll pointer event, steps in `scroll.y` (positive away from the user).
 //   keys      key state (Escape is the back key); F11 toggles fullscreen (the window does it), F12 saves a
-//             PNG screenshot in the profile folder at the end of that frame.
+//             PNG screenshot at the end of that frame in the screenshot folder (given, else the user's
+//             pictures folder, engine/services/ProfileFolder.h), created when first needed.
 //   resize    the runtime's screen settings: drawable pixels, the display's DPI, the whole window as the
 //             safe area (desktops have no cut-outs).
 //   close     Runtime::Quit(): the frame finishes and the runtime shuts down in order, so stores close
@@ -12,6 +13,7 @@
 // Device: a desktop, never an editor; code that asks for Android or iOS gets false.
 // Present() swaps the window's buffers (after saving a requested screenshot from the finished frame).
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,6 +49,12 @@ public:
     void SetRenderer(GlRenderer* renderer) { renderer_ = renderer; }
     // Saves the frame being drawn, just before it is presented.
     void RequestScreenshot(std::string path) { pendingScreenshot_ = std::move(path); }
+    // Hears the path of every screenshot saved (the game tells the player where it went).
+    void SetScreenshotListener(std::function<void(Runtime&, const std::string&)> listener) {
+        screenshotListener_ = std::move(listener);
+    }
+    // Pointer, wheel and key events are dropped (someone else drives the input); window events still count.
+    void SetPlayerInputIgnored(bool ignored) { inputIgnored_ = ignored; }
     // Where the last screenshot went (empty if none yet).
     const std::string& LastScreenshot() const { return lastScreenshot_; }
 
@@ -62,6 +70,8 @@ private:
     std::vector<PlatformEvent> events_;
     std::string pendingScreenshot_;
     std::string lastScreenshot_;
+    std::function<void(Runtime&, const std::string&)> screenshotListener_;
+    bool inputIgnored_ = false;
 };
 
 }  // namespace engine::sdl

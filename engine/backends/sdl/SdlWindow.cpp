@@ -2,7 +2,11 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
+
+#include "engine/render/Image.h"
 
 namespace engine::sdl {
 
@@ -38,6 +42,8 @@ WindowResult SdlWindow::Open(const WindowOptions& options) {
         return result;  // the destructor quits the subsystem
     }
     w->fullscreen_ = options.fullscreen;
+    if (!options.iconFile.empty())
+        w->SetIcon(options.iconFile);
     w->context_ = SDL_GL_CreateContext(w->window_);
     if (w->context_ == nullptr) {
         result.error = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
@@ -52,6 +58,28 @@ WindowResult SdlWindow::Open(const WindowOptions& options) {
     w->SetVsync(options.vsync);
     result.window = std::move(w);
     return result;
+}
+
+bool SdlWindow::SetIcon(const std::string& pngFile) {
+    render::Image image;
+    try {
+        image = render::LoadImageFile(pngFile);
+    } catch (const std::exception&) {
+        return false;
+    }
+    // SDL wants rows top-down; RGBA bytes in memory order are SDL's ABGR8888 on little-endian machines.
+    std::vector<std::uint8_t> rows(image.rgba.size());
+    const std::size_t stride = static_cast<std::size_t>(image.width) * 4;
+    for (int y = 0; y < image.height; ++y)
+        std::copy_n(image.rgba.data() + static_cast<std::size_t>(image.height - 1 - y) * stride, stride,
+                    rows.data() + static_cast<std::size_t>(y) * stride);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        rows.data(), image.width, image.height, 32, static_cast<int>(stride), SDL_PIXELFORMAT_RGBA32);
+    if (surface == nullptr)
+        return false;
+    SDL_SetWindowIcon(window_, surface);
+    SDL_FreeSurface(surface);
+    return true;
 }
 
 SdlWindow::~SdlWindow() {

@@ -45,6 +45,8 @@ public:
     bool Fullscreen() const { return fullscreen_; }
     // Returns whether the driver accepted it (adaptive vsync is tried first, then plain).
     bool SetVsync(bool on);
+    // Shows the PNG as the window's icon; false (nothing changes) when it cannot be read.
+    bool SetIcon(const std::string& pngFile);
     bool Vsync() const { return vsync_; }
     std::string GlDescription() const;  // "renderer / version", for logs
 

@@ -11,7 +11,8 @@ struct WindowOptions {
     bool resizable = true;
     bool vsync = true;
     bool fullscreen = false;
-    bool hidden = false;  // tests render off screen in a hidden window
+    bool hidden = false;   // tests render off screen in a hidden window
+    std::string iconFile;  // a PNG the window shows as its icon; empty or unreadable: the system's default
 };
 
 }  // namespace engine::sdl
