@@ -176,7 +176,8 @@ void ParticleSystem::Emit(int count) {
         const float speed = Random::Lerp(_settings.startSpeed.min, _settings.startSpeed.max, _random.Value());
         _positions[_count] = origin;
         _velocities[_count] = dir * (speed * scale);
-        _sizes[_count] = Random::Lerp(_settings.startSize.min, _settings.startSize.max, _random.Value()) * scale;
+        _sizes[_count] =
+            Random::Lerp(_settings.startSize.min, _settings.startSize.max, _random.Value()) * scale;
         _lifetimes[_count] =
             Random::Lerp(_settings.startLifetime.min, _settings.startLifetime.max, _random.Value());
         _ages[_count] = 0;

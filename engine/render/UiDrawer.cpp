@@ -250,8 +250,8 @@ void UiDrawer::AddImage(const ui::Image& image, Rect rect, float unitScale, std:
     out.push_back(q);
 }
 
-void UiDrawer::AddSliced(const UiQuad& base, const Sprite& sprite, float unitScale, bool fillCenter, bool tiled,
-                         std::vector<UiQuad>& out) {
+void UiDrawer::AddSliced(const UiQuad& base, const Sprite& sprite, float unitScale, bool fillCenter,
+                         bool tiled, std::vector<UiQuad>& out) {
     const Rect& r = base.rect;
     const float w = static_cast<float>(sprite.image.width), h = static_cast<float>(sprite.image.height);
     const SpriteBorder& b = sprite.border;
@@ -310,7 +310,8 @@ void UiDrawer::AddTiles(const UiQuad& region, float tileWidth, float tileHeight,
             const float tw = std::min(tileWidth, r.x + r.width - x);
             UiQuad q = region;
             q.rect = {x, y, tw, th};
-            q.uv = {region.uv.x, region.uv.y, region.uv.width * tw / tileWidth, region.uv.height * th / tileHeight};
+            q.uv = {region.uv.x, region.uv.y, region.uv.width * tw / tileWidth,
+                    region.uv.height * th / tileHeight};
             out.push_back(q);
         }
     }

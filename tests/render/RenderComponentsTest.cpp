@@ -271,8 +271,9 @@ TEST_F(MaterialFiles, GeneratedSpriteCarriesItsBorderAndAPlatedIconIsOpaqueAcros
     EXPECT_FLOAT_EQ(panel->border.bottom, 6);
     EXPECT_FLOAT_EQ(panel->border.right, 12);
     EXPECT_FLOAT_EQ(panel->border.top, 4);
-    Write("sprites/button.json",
-          R"({"shape": "icon", "icon": "soundOn", "plate": "roundedRect", "radius": 4, "plateColor": [1, 0, 0]})");
+    Write(
+        "sprites/button.json",
+        R"({"shape": "icon", "icon": "soundOn", "plate": "roundedRect", "radius": 4, "plateColor": [1, 0, 0]})");
     auto button = rt.Holder<Assets>()->Load<Sprite>("sprites/button.json");
     const Image& image = button->image;
     const auto edge = image.Pixel(2, image.height / 2);  // the plate, outside the icon

@@ -16,6 +16,7 @@
 #include "app/GameSession.h"
 #include "app/HeadlessClickResolver.h"
 #include "core/App.h"
+#include "core/Modules.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
@@ -28,7 +29,6 @@
 #include "gui/GuiControllerBase.h"
 #include "gui/IGuiManager.h"
 #include "managers/MGame.h"
-#include "core/Modules.h"
 #include "screens/GameScreen.h"
 #include "screens/LobbyScreen.h"
 #include "screens/RateUsScreen.h"
@@ -186,7 +186,8 @@ TEST(GameRender, BarsFillDimsCoverTheViewAndNoScreenDrawsAMissingSprite) {
         ASSERT_NE(button, nullptr);
         const Box box = game.ScreenBox(*ui::RectOf(button->GetObject()), false);
         const int area = (box.x1 - box.x0) * (box.y1 - box.y0);
-        const int white = Count(settingsShot, box, [](Pixel p) { return p[0] > 235 && p[1] > 235 && p[2] > 235; });
+        const int white =
+            Count(settingsShot, box, [](Pixel p) { return p[0] > 235 && p[1] > 235 && p[2] > 235; });
         EXPECT_GT(white, area / 20) << button->GetObject().Name() << ": no icon";
         EXPECT_LT(white, area / 2) << button->GetObject().Name() << ": a blank white square";
     }
@@ -197,8 +198,9 @@ TEST(GameRender, BarsFillDimsCoverTheViewAndNoScreenDrawsAMissingSprite) {
     ASSERT_TRUE(cgame);
     cgame->StartGameplay.Execute();
     Screens::GameScreen* hud = nullptr;
-    ASSERT_TRUE(game.StepUntil([&] { return (hud = game.Shown<Screens::GameScreen>("GameScreen")) != nullptr; },
-                               600, "game screen"));
+    ASSERT_TRUE(
+        game.StepUntil([&] { return (hud = game.Shown<Screens::GameScreen>("GameScreen")) != nullptr; }, 600,
+                       "game screen"));
     // Figures spawn one per physics step; let them land.
     game.Step(90);
 
@@ -241,8 +243,8 @@ TEST(GameRender, BarsFillDimsCoverTheViewAndNoScreenDrawsAMissingSprite) {
     ASSERT_LT(fill, 0.75f);
     const Image hitShot = game.Shot("after-hit");
     const int afterHit = barPixels(hitShot);
-    EXPECT_LT(afterHit, full * (fill + 0.15f)) << "the bar is not visibly shorter after the hit (fill " << fill
-                                                << "): " << full << " -> " << afterHit << " pixels";
+    EXPECT_LT(afterHit, full * (fill + 0.15f)) << "the bar is not visibly shorter after the hit (fill "
+                                               << fill << "): " << full << " -> " << afterHit << " pixels";
     EXPECT_GT(afterHit, full * (fill - 0.2f)) << "the bar lost more than the hit took";
     const int progressAfterHit = progressPixels(hitShot);
     EXPECT_GT(progressAfterHit, progressAtStart + 20) << "the progress bar does not fill with the damage";
@@ -257,20 +259,22 @@ TEST(GameRender, BarsFillDimsCoverTheViewAndNoScreenDrawsAMissingSprite) {
         }
     }
     game.Step(40);
-    EXPECT_GT(progressPixels(game.Shot("more-damage")), progressAfterHit) << "the progress bar stopped filling";
+    EXPECT_GT(progressPixels(game.Shot("more-damage")), progressAfterHit)
+        << "the progress bar stopped filling";
 
     // The win screen dims the whole view behind its card.
     const Image beforeWin = game.Shot("before-win");
     cgame->OnLevelCompleted.Execute(true);
-    ASSERT_TRUE(game.StepUntil([&] { return game.Shown<Orvel::Gui::GuiControllerBase>("WinScreen") != nullptr; },
-                               600, "win screen"));
+    ASSERT_TRUE(
+        game.StepUntil([&] { return game.Shown<Orvel::Gui::GuiControllerBase>("WinScreen") != nullptr; }, 600,
+                       "win screen"));
     game.Step(60);
     ExpectCornersDimmed(beforeWin, game.Shot("win"), "win screen");
 
     // The rate-us dialog over the lobby: its dim and the modal blocker cover every corner.
     cgame->RestartLevel.Execute(false);
-    ASSERT_TRUE(game.StepUntil([&] { return game.Shown<Screens::LobbyScreen>("LobbyScreen") != nullptr; }, 1200,
-                               "lobby after the restart"));
+    ASSERT_TRUE(game.StepUntil([&] { return game.Shown<Screens::LobbyScreen>("LobbyScreen") != nullptr; },
+                               1200, "lobby after the restart"));
     game.Step(90);
     const Image beforeDialog = game.Shot("lobby-again");
     auto gui = Tarnwick::Common::Modules::Modules::All().Resolve<Orvel::Gui::CGUI>();
@@ -290,8 +294,9 @@ TEST(GameRender, BarsFillDimsCoverTheViewAndNoScreenDrawsAMissingSprite) {
     game.Step(60);
     const Image beforeFail = game.Shot("before-fail");
     cgame->OnLevelCompleted.Execute(false);
-    ASSERT_TRUE(game.StepUntil([&] { return game.Shown<Orvel::Gui::GuiControllerBase>("FailScreen") != nullptr; },
-                               600, "fail screen"));
+    ASSERT_TRUE(
+        game.StepUntil([&] { return game.Shown<Orvel::Gui::GuiControllerBase>("FailScreen") != nullptr; },
+                       600, "fail screen"));
     game.Step(60);
     ExpectCornersDimmed(beforeFail, game.Shot("fail"), "fail screen");
     (void)lobbyShot;
