@@ -191,7 +191,8 @@ void UiDrawer::AddImage(const ui::Image& image, Rect rect, float unitScale, std:
         q.color = {1, 1, 1, color.a};
         q.desaturate = 0;
         q.rect = rect;
-        q.uv = {0, 0, rect.width / kPlaceholderCell, rect.height / kPlaceholderCell};
+        q.uv = {0, 0, rect.width / (2 * kPlaceholderCell),
+                rect.height / (2 * kPlaceholderCell)};  // the 2 x 2 texture repeats every 2 cells
         out.push_back(q);
         return;
     }

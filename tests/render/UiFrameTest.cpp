@@ -175,7 +175,7 @@ TEST_F(UiFrame, SlicedImagesKeepTheirCornersTiledOnesRepeatAndAMissingSpriteDraw
     ASSERT_EQ(quads.size(), 1u);
     EXPECT_TRUE(quads[0].texture);
     ExpectColor(quads[0].color, Color::White());
-    EXPECT_FLOAT_EQ(quads[0].uv.width, 100 / UiDrawer::kPlaceholderCell);
+    EXPECT_FLOAT_EQ(quads[0].uv.width, 100 / (2 * UiDrawer::kPlaceholderCell));
 }
 
 TEST_F(UiFrame, FillsMapToTheQuadFill) {
