@@ -232,6 +232,7 @@ TEST(GameRender, BarsFillDimsCoverTheViewAndNoScreenDrawsAMissingSprite) {
 
     const Image fullShot = game.Shot("full-health");
     const int full = barPixels(fullShot);
+    const float fillBefore = bar->fillImage->FillAmount();  // 1 unless a ball got there first
     const int progressAtStart = progressPixels(fullShot);
     EXPECT_GT(full, 20) << "the enemy's health bar is not drawn";
     EXPECT_LT(progressAtStart, 10) << "the progress bar is not empty when play starts";
@@ -239,7 +240,7 @@ TEST(GameRender, BarsFillDimsCoverTheViewAndNoScreenDrawsAMissingSprite) {
     // A hit that takes about half the figure's health.
     enemy->ApplyDamage(enemy->health / 2);
     game.Step(40);  // the bar's refresh and the progress bar's 0.5 s animation
-    const float fill = bar->fillImage->FillAmount();
+    const float fill = bar->fillImage->FillAmount() / fillBefore;  // the share of the bar that should stay
     ASSERT_LT(fill, 0.75f);
     const Image hitShot = game.Shot("after-hit");
     const int afterHit = barPixels(hitShot);
@@ -250,26 +251,42 @@ TEST(GameRender, BarsFillDimsCoverTheViewAndNoScreenDrawsAMissingSprite) {
     EXPECT_GT(progressAfterHit, progressAtStart + 20) << "the progress bar does not fill with the damage";
 
     // More damage fills the progress bar further.
-    if (enemy->health > 1)
-        enemy->ApplyDamage(enemy->health / 2);
-    for (HumanRagdoll* r : game.Rt().FindObjectsOfType<HumanRagdoll>()) {
-        if (r != enemy && r->health > 1) {
-            r->ApplyDamage(r->health / 2);
-            break;
-        }
-    }
+    enemy->ApplyDamage(std::max(enemy->health / 2, 1));
     game.Step(40);
     EXPECT_GT(progressPixels(game.Shot("more-damage")), progressAfterHit)
         << "the progress bar stopped filling";
 
+    // The damage flash: the figure's body turns whiter on the next frame.
+    const auto around = [&](Vec3 world, int half) {
+        const Vec3 c = render::Camera::Main(game.Rt())->WorldToScreenPoint(world);
+        return Box{static_cast<int>(c.x) - half, static_cast<int>(c.y) - half, static_cast<int>(c.x) + half,
+                   static_cast<int>(c.y) + half};
+    };
+    const Image calm = game.Shot("calm");
+    const Box body = around(enemy->BodyPosition(), 40);
+    enemy->DamageColor();
+    const Image flash = game.Shot("flash");
+    int whiter = 0;
+    for (int y = std::max(body.y0, 0); y < std::min(body.y1, flash.height); ++y)
+        for (int x = std::max(body.x0, 0); x < std::min(body.x1, flash.width); ++x)
+            whiter += flash.Pixel(x, y)[1] > calm.Pixel(x, y)[1] + 50 ? 1 : 0;
+    EXPECT_GT(whiter, 100) << "no damage flash on the figure";
+
+    // The death burst, in the figure's colour, around where it died; the level is won two seconds later.
+    const Color burstColour = enemy->GetColor();
+    const Vec3 deathPlace = enemy->BodyPosition();
+    enemy->ApplyDamage(enemy->health);
+    game.Step(4);
+    const Image burst = game.Shot("burst");
+    EXPECT_GT(Count(burst, around(deathPlace, 150), [&](Pixel p) { return Near(p, burstColour, 60); }), 200)
+        << "no death burst";
+
     // The win screen dims the whole view behind its card.
-    const Image beforeWin = game.Shot("before-win");
-    cgame->OnLevelCompleted.Execute(true);
     ASSERT_TRUE(
         game.StepUntil([&] { return game.Shown<Orvel::Gui::GuiControllerBase>("WinScreen") != nullptr; }, 600,
                        "win screen"));
     game.Step(60);
-    ExpectCornersDimmed(beforeWin, game.Shot("win"), "win screen");
+    ExpectCornersDimmed(burst, game.Shot("win"), "win screen");
 
     // The rate-us dialog over the lobby: its dim and the modal blocker cover every corner.
     cgame->RestartLevel.Execute(false);
