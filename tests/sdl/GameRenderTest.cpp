@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <sstream>
@@ -112,8 +113,10 @@ public:
     }
 
     // Draws one more frame and returns it; the picture is searched for the missing-sprite checker.
+    // WC_RENDER_SHOTS names a folder that keeps the pictures (they go with the temp folder otherwise).
     Image Shot(const std::string& name) {
-        const auto path = _folder.Path() / (name + ".png");
+        const char* keep = std::getenv("WC_RENDER_SHOTS");
+        const auto path = (keep && *keep ? std::filesystem::path(keep) : _folder.Path()) / (name + ".png");
         _scene.platform->RequestScreenshot(path.string());
         Rt().Frame();
         Image shot = render::LoadImageFile(path.string());
