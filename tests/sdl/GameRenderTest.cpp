@@ -24,6 +24,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "gameplay/Ball.h"
 #include "gameplay/HPBar.h"
 #include "gameplay/HumanRagdoll.h"
 #include "gui/CGUI.h"
@@ -191,7 +192,11 @@ TEST(GameRender, BarsFillDimsCoverTheViewAndNoScreenDrawsAMissingSprite) {
         const int area = (box.x1 - box.x0) * (box.y1 - box.y0);
         const int white =
             Count(settingsShot, box, [](Pixel p) { return p[0] > 235 && p[1] > 235 && p[2] > 235; });
-        EXPECT_GT(white, area / 20) << button->GetObject().Name() << ": no icon";
+        const Color plate =
+            button->GetObject().Name() == "Sound" ? Color{1.0f, 0.58f, 0.2f} : Color{0.3f, 0.84f, 0.44f};
+        EXPECT_GT(Count(settingsShot, box, [&](Pixel p) { return Near(p, plate); }), area / 3)
+            << button->GetObject().Name() << ": no button face";
+        EXPECT_GT(white, 30) << button->GetObject().Name() << ": no icon";
         EXPECT_LT(white, area / 2) << button->GetObject().Name() << ": a blank white square";
     }
     lobby->settingsMenu->SetActive(false);
@@ -204,8 +209,11 @@ TEST(GameRender, BarsFillDimsCoverTheViewAndNoScreenDrawsAMissingSprite) {
     ASSERT_TRUE(
         game.StepUntil([&] { return (hud = game.Shown<Screens::GameScreen>("GameScreen")) != nullptr; }, 600,
                        "game screen"));
-    // Figures spawn one per physics step; let them land.
+    // Figures spawn one per physics step; let them land. The balls are taken out of play, so only the
+    // test's own hits land and the level is neither lost nor won behind its back.
     game.Step(90);
+    for (auto* ball : game.Rt().FindObjectsOfType<Orvel::Wobblecrash::Components::Ball>())
+        ball->GetObject().SetActive(false);
 
     // A living enemy whose health bar is on screen, at full health.
     const int enemyLayer = game.Rt().Layers().Find("Enemy");
@@ -240,6 +248,22 @@ TEST(GameRender, BarsFillDimsCoverTheViewAndNoScreenDrawsAMissingSprite) {
     EXPECT_GT(full, 20) << "the enemy's health bar is not drawn";
     EXPECT_LT(progressAtStart, 10) << "the progress bar is not empty when play starts";
 
+    // The damage flash: the figure's body turns whiter on the next frame.
+    const auto around = [&](Vec3 world, int half) {
+        const Vec3 c = render::Camera::Main(game.Rt())->WorldToScreenPoint(world);
+        return Box{static_cast<int>(c.x) - half, static_cast<int>(c.y) - half, static_cast<int>(c.x) + half,
+                   static_cast<int>(c.y) + half};
+    };
+    const Image calm = game.Shot("calm");
+    const Box body = around(enemy->BodyPosition(), 40);
+    enemy->DamageColor();
+    const Image flash = game.Shot("flash");
+    int whiter = 0;
+    for (int y = std::max(body.y0, 0); y < std::min(body.y1, flash.height); ++y)
+        for (int x = std::max(body.x0, 0); x < std::min(body.x1, flash.width); ++x)
+            whiter += flash.Pixel(x, y)[1] > calm.Pixel(x, y)[1] + 50 ? 1 : 0;
+    EXPECT_GT(whiter, 100) << "no damage flash on the figure";
+
     // A hit that takes about half the figure's health.
     enemy->ApplyDamage(enemy->health / 2);
     game.Step(40);  // the bar's refresh and the progress bar's 0.5 s animation
@@ -258,22 +282,6 @@ TEST(GameRender, BarsFillDimsCoverTheViewAndNoScreenDrawsAMissingSprite) {
     game.Step(40);
     EXPECT_GT(progressPixels(game.Shot("more-damage")), progressAfterHit)
         << "the progress bar stopped filling";
-
-    // The damage flash: the figure's body turns whiter on the next frame.
-    const auto around = [&](Vec3 world, int half) {
-        const Vec3 c = render::Camera::Main(game.Rt())->WorldToScreenPoint(world);
-        return Box{static_cast<int>(c.x) - half, static_cast<int>(c.y) - half, static_cast<int>(c.x) + half,
-                   static_cast<int>(c.y) + half};
-    };
-    const Image calm = game.Shot("calm");
-    const Box body = around(enemy->BodyPosition(), 40);
-    enemy->DamageColor();
-    const Image flash = game.Shot("flash");
-    int whiter = 0;
-    for (int y = std::max(body.y0, 0); y < std::min(body.y1, flash.height); ++y)
-        for (int x = std::max(body.x0, 0); x < std::min(body.x1, flash.width); ++x)
-            whiter += flash.Pixel(x, y)[1] > calm.Pixel(x, y)[1] + 50 ? 1 : 0;
-    EXPECT_GT(whiter, 100) << "no damage flash on the figure";
 
     // The death burst, in the figure's colour, around where it died; the level is won two seconds later.
     const Color burstColour = enemy->GetColor();
