@@ -7,9 +7,6 @@
 // ProgressBar: the fill's width shows the level's damage against its damageToWin. It starts empty and,
 // decided here, follows CGame.CurrentReward (the damage dealt in the level), each change animated over
 // 0.5 s; a level with damageToWin 0 keeps the bar empty.
-//
-// The screen is authored to cross-fade in (like the lobby it replaces, which cross-fades out as the GUI
-// manager closes it), so the two are never both at full strength during the change.
 #include <memory>
 #include <vector>
 
