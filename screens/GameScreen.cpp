@@ -22,7 +22,9 @@ using Tarnwick::Common::Modules::Input::CInput;
 rx::Task<> ProgressBar::Init() {
     _game = co_await AwaitContract<Managers::CGame>(App::Common());
     _data = co_await AwaitContract<Managers::CData>(App::Common());
-    if (!IsActiveAndEnabled())
+    // Not IsActiveAndEnabled(): the game screen starts this from its own enable step, which runs before the
+    // bar's (parents' components are enabled first), so the bar is active but not yet through its own.
+    if (!Enabled() || !GetObject().ActiveInHierarchy())
         co_return;
     _spawnPool = engine::Handle<engine::ObjectPool>(engine::Pools::Get(GetRuntime(), "SpawnPool"));
     auto* fill = valueRect.Get();

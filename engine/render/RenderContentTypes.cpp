@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string>
 #include <variant>
 
 #include "engine/content/Assets.h"
@@ -117,6 +118,35 @@ LoadedAsset LoadMaterial(AssetLoad& load) {
     return LoadedAsset::Of<Material>(std::move(material));
 }
 
+// "border": one number for every side, or [left, bottom, right, top], in pixels, none negative.
+bool ReadBorder(AssetLoad& load, const nlohmann::json& v, SpriteBorder& out) {
+    const auto bad = [&] {
+        load.Error("/border: expected a number or [left, bottom, right, top] of pixels >= 0, got " +
+                   DescribeJson(v));
+        return false;
+    };
+    float sides[4] = {0, 0, 0, 0};
+    if (v.is_number()) {
+        sides[0] = sides[1] = sides[2] = sides[3] = v.get<float>();
+    } else if (v.is_array() && v.size() == 4) {
+        for (std::size_t i = 0; i < 4; ++i) {
+            if (!v[i].is_number()) {
+                return bad();
+            }
+            sides[i] = v[i].get<float>();
+        }
+    } else {
+        return bad();
+    }
+    for (float side : sides) {
+        if (!(side >= 0)) {
+            return bad();
+        }
+    }
+    out = {sides[0], sides[1], sides[2], sides[3]};
+    return true;
+}
+
 LoadedAsset LoadGeneratedSprite(AssetLoad& load) {
     const auto json = load.ReadJson();
     if (!json) {
@@ -127,6 +157,7 @@ LoadedAsset LoadGeneratedSprite(AssetLoad& load) {
         return {};
     }
     SpriteDesc desc;
+    SpriteBorder border;
     bool ok = true;
     const auto number = [&](const std::string& key, const nlohmann::json& v, auto& out) {
         if (!v.is_number()) {
@@ -158,6 +189,25 @@ LoadedAsset LoadGeneratedSprite(AssetLoad& load) {
             number(key, v, desc.radius);
         } else if (key == "thickness") {
             number(key, v, desc.thickness);
+        } else if (key == "plate") {
+            const auto name = v.is_string() ? v.get<std::string>() : std::string();
+            if (auto plate = PlateFromName(name)) {
+                desc.plate = *plate;
+            } else {
+                load.Error("/plate: unknown plate " + DescribeJson(v) + " (roundedRect or circle)");
+                ok = false;
+            }
+        } else if (key == "outline") {
+            number(key, v, desc.outline);
+        } else if (key == "iconSize") {
+            number(key, v, desc.iconSize);
+        } else if (key == "outlineColor" || key == "plateColor") {
+            if (!ReadColor(v, key == "plateColor" ? desc.plateColor : desc.outlineColor)) {
+                load.Error("/" + key + ": expected a colour [r, g, b(, a)], got " + DescribeJson(v));
+                ok = false;
+            }
+        } else if (key == "border") {
+            ok = ReadBorder(load, v, border) && ok;
         } else if (key == "color") {
             if (!ReadColor(v, desc.color)) {
                 load.Error("/color: expected a colour [r, g, b(, a)], got " + DescribeJson(v));
@@ -171,9 +221,15 @@ LoadedAsset LoadGeneratedSprite(AssetLoad& load) {
     if (!ok) {
         return {};
     }
+    if (border.left + border.right > static_cast<float>(desc.width) ||
+        border.bottom + border.top > static_cast<float>(desc.height)) {
+        load.Error("/border: the border is larger than the " + std::to_string(desc.width) + "x" +
+                   std::to_string(desc.height) + " sprite");
+        return {};
+    }
     try {
         return LoadedAsset::Of<Sprite>(
-            std::make_shared<const Sprite>(Sprite{Stem(load.AssetPath()), GenerateSprite(desc)}));
+            std::make_shared<const Sprite>(Sprite{Stem(load.AssetPath()), GenerateSprite(desc), border}));
     } catch (const std::exception& error) {
         load.Error(error.what());
         return {};
