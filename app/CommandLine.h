@@ -6,7 +6,9 @@
 //   wobblecrash --gui-demo [--headless] [options]                               the GUI demo scene
 //   wobblecrash --headless [options]                                            no window, no audio device
 //     --delta S  --frames N  --until-results N  --autoplay  --input FILE  --report FILE  --dump-state FILE
+//     --level N
 //   wobblecrash validate [DIR]
+//   wobblecrash balance [--levels A-B] [--seeds N] [--jobs J] [--out DIR]
 //
 // Parsing never exits the process: a bad command line comes back as an error text, and main() prints it
 // with the usage and exits with code 2.
@@ -17,7 +19,7 @@
 
 namespace app {
 
-enum class Mode { Window, Headless, Validate, Help };
+enum class Mode { Window, Headless, Validate, Balance, Help };
 
 struct Options {
     Mode mode = Mode::Window;
@@ -38,6 +40,14 @@ struct Options {
     std::optional<std::string> reportFile;
     std::optional<std::string> dumpStateFile;
     std::optional<std::string> validateDir;  // `validate` without a folder checks the game's content root
+    // Headless: the profile's level number is set to this level (1 = the first) before the game starts.
+    std::optional<int> startLevel;
+    // balance: levels A..B (1-based, both included; none: every authored level), seeds 1..N, J processes.
+    std::optional<int> balanceFirst;
+    std::optional<int> balanceLast;
+    int balanceSeeds = 20;
+    std::optional<int> balanceJobs;
+    std::string balanceOut = "balance";
 };
 
 struct ParseResult {

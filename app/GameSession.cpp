@@ -9,6 +9,7 @@
 #include "app/Registration.h"
 #include "app/Validate.h"
 #include "core/OrvelLog.h"
+#include "core/SettingsStoreHolder.h"
 #include "engine/backends/sdl/WindowRun.h"
 #include "engine/content/Assets.h"
 #include "engine/content/SceneLoading.h"
@@ -17,7 +18,6 @@
 #include "engine/services/ProfileFolder.h"
 #include "engine/services/QualityLevels.h"
 #include "engine/store/SettingsStore.h"
-#include "core/SettingsStoreHolder.h"
 
 namespace app {
 
@@ -32,6 +32,8 @@ int PrepareProfile(const Options& options, GamePaths& paths, std::ostream& error
         store.folder = paths.profileDir;
         store.diagnostics = [&errors](std::string_view text) { errors << "wobblecrash: " << text << '\n'; };
         engine::SettingsStore probe(std::move(store));
+        if (options.startLevel)
+            probe.SetInt("CurrentLevelNumber", *options.startLevel - 1);
     } catch (const std::exception& e) {
         errors << "wobblecrash: " << e.what() << '\n';
         return 2;

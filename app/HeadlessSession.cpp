@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "app/ArenaWatch.h"
 #include "app/Autoplay.h"
 #include "app/AutoplayGameArena.h"
 #include "app/GameSession.h"
@@ -44,6 +45,7 @@ int HeadlessSession::Prepare() {
     if (_options.autoplay)
         _autoplay = &_runtime->AddModule<Autoplay>(MakeGameArena());
     _runtime->AddModule<ReportGameHooks>(_recorder);
+    _arena = &_runtime->AddModule<ArenaWatch>();
     return 0;
 }
 
@@ -84,6 +86,8 @@ nlohmann::ordered_json HeadlessSession::Report() const {
     }
     if (_autoplay)
         report["autoplay"] = {{"taps", _autoplay->Taps()}};
+    if (_arena)
+        report["arena"] = {{"escapes", _arena->Escapes()}, {"nanBodies", _arena->NanBodies()}};
     return report;
 }
 

@@ -26,6 +26,7 @@ namespace app {
 
 class HeadlessInputDriver;
 class Autoplay;
+class ArenaWatch;
 
 class HeadlessSession {
 public:
@@ -57,6 +58,7 @@ private:
     ReportRecorder _recorder;
     HeadlessInputDriver* _input = nullptr;
     Autoplay* _autoplay = nullptr;
+    ArenaWatch* _arena = nullptr;
     std::int64_t _frames = 0;
     std::chrono::steady_clock::time_point _wallStart;
 };

@@ -1,5 +1,7 @@
 #include "gameplay/Ball.h"
 
+#include <algorithm>
+
 #include "core/App.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Runtime.h"
@@ -106,9 +108,28 @@ void Ball::CollisionWithPlatform(const engine::Collision& collision) {
         const float r = GetRuntime().Random().Range(-_xVectorFromPlatformCenter, _xVectorFromPlatformCenter);
         if (body)
             body->SetVelocity(engine::Vec3{r, 1, 0} * impulse);
+    } else if (collision.rigidbody && !collision.rigidbody->GetObject().GetComponent<Ball>() &&
+               collision.ContactCount() > 0) {
+        BounceOffMovingSurface(collision);
     } else {
         BounceVelocity(collision, lastFrameVelocity.Length());
     }
+}
+
+void Ball::BounceOffMovingSurface(const engine::Collision& collision) {
+    const engine::Vec3 surface = collision.rigidbody->PointVelocity(collision.GetContact(0).point);
+    StopVelocity(collision);
+    // An elastic bounce in the surface's frame: the normal part of the ball's speed relative to the surface
+    // turns round, the tangential part stays.
+    const engine::Vec3 relative = lastFrameVelocity - surface;
+    engine::Vec3 out =
+        relative - collisionNormal * (2 * engine::Vec3::Dot(relative, collisionNormal)) + surface;
+    const float cap =
+        std::max(lastFrameVelocity.Length(), 1.3f * static_cast<float>(_config->Core().platformImpulsPower));
+    if (out.Length() > cap)
+        out = out.Normalized() * cap;
+    if (engine::Rigidbody* body = rootBody.Get())
+        body->SetVelocity(out);
 }
 
 void Ball::StopVelocity(const engine::Collision& collision) {

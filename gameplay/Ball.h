@@ -12,6 +12,10 @@
 //   enable would do, without piling up watches of earlier lives in the bag.
 // - A ball has no damage value: Damage() is 0 and ApplyDamage changes nothing (the press, its only caller,
 //   must leave the ball and its `victims` entry as they are).
+// - Bouncing off a moving body (anything with a rigid body that is not a ball, reached by the "anything
+//   else" rule) reflects the ball in that body's frame at the contact point, so a swinging flipper or a
+//   closing jaw hands on its own speed; a static surface reflects at the speed before the contact as
+//   before. Without this a flipper could not lift a ball at all.
 // - A collision without contact points (none are reported on exit only) keeps the previous normal.
 #include <memory>
 
@@ -75,6 +79,10 @@ public:
     void CollisionWithPlatform(const engine::Collision& collision);
     void BounceVelocity(const engine::Collision& collision, float speed);
     void StopVelocity(const engine::Collision& collision);
+    // A moving body that is not a ball (a press jaw, a mover, a rotator, a swinging flipper): the bounce
+    // takes the surface's velocity at the contact into account, capped at the larger of the ball's speed
+    // and the platform's centre bounce.
+    void BounceOffMovingSurface(const engine::Collision& collision);
     // Runs once per frame from the fall watch.
     void CheckYPosition();
 
