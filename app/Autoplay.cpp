@@ -102,6 +102,23 @@ bool Autoplay::DriveScreens(engine::Runtime& runtime) {
 void Autoplay::DrivePlatform(engine::Runtime& runtime) {
     if (!_arena || !_arena->Playing(runtime)) {
         Release(runtime);
+        _repressAt = -1;
+        return;
+    }
+    const double now = runtime.Time().GameTime();
+    if (_repressAt >= 0) {
+        if (now < _repressAt)
+            return;
+        _repressAt = -1;
+        Press(runtime, engine::PointerPhase::Down, _finger);  // the flippers swing; the drag re-anchors
+        _holding = true;
+        ++_flips;
+        return;
+    }
+    if (_holding && now >= _nextFlip && _arena->WantsFlip(runtime)) {
+        Release(runtime);
+        _repressAt = now + kFlipLift;
+        _nextFlip = now + kFlipPause;
         return;
     }
     const auto platformX = _arena->PlatformScreenX(runtime);

@@ -85,7 +85,7 @@ nlohmann::ordered_json HeadlessSession::Report() const {
         report["input"] = {{"delivered", _input->Delivered()}, {"clicks", std::move(clicks)}};
     }
     if (_autoplay)
-        report["autoplay"] = {{"taps", _autoplay->Taps()}};
+        report["autoplay"] = {{"taps", _autoplay->Taps()}, {"flips", _autoplay->Flips()}};
     if (_arena)
         report["arena"] = {{"escapes", _arena->Escapes()}, {"nanBodies", _arena->NanBodies()}};
     return report;
