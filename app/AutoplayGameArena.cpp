@@ -11,9 +11,9 @@
 #include "engine/render/Camera.h"
 #include "gameplay/Ball.h"
 #include "gameplay/HumanRagdoll.h"
+#include "gameplay/SPlatformMove.h"
 #include "gameplay/level/LevelInfo.h"
 #include "gameplay/obstacles/Flipper.h"
-#include "gameplay/SPlatformMove.h"
 #include "managers/MConfig.h"
 #include "managers/MGame.h"
 

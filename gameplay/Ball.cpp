@@ -33,6 +33,12 @@ void Ball::Start() {
 
 void Ball::OnEnabled() {
     locker = false;
+    _lastPlayTime = GetRuntime().Time().GameTime();
+    if (_stranded) {
+        _stranded = false;
+        if (auto* body = GetObject().GetComponent<engine::Rigidbody>())
+            body->SetDetectCollisions(true);
+    }
     Setup().BindTo(Lifetime()).Forget("Ball.OnEnable");
 }
 
@@ -75,6 +81,7 @@ void Ball::CollisionWithPlatform(const engine::Collision& collision) {
     engine::Rigidbody* body = rootBody.Get();
     const float impulse = static_cast<float>(_config->Core().platformImpulsPower);
     if (layer == Layer("Platform")) {
+        _lastPlayTime = GetRuntime().Time().GameTime();
         blockingWallBounds = false;
         if (collision.ContactCount() > 0)
             collisionNormal = collision.GetContact(0).normal.Normalized();
@@ -92,6 +99,7 @@ void Ball::CollisionWithPlatform(const engine::Collision& collision) {
         if (body)
             body->SetVelocity(direction * impulse);
     } else if (layer == Layer("Enemy") || layer == Layer("Minion")) {
+        _lastPlayTime = GetRuntime().Time().GameTime();
         if (!(timer > kHitWindow))
             return;
         BounceVelocity(collision, _speedBounce);
@@ -168,6 +176,13 @@ engine::Routine Ball::HitReaction(engine::Handle<engine::SceneObject> hit,
 }
 
 void Ball::CheckYPosition() {
+    if (!locker && !_stranded && GetRuntime().Time().GameTime() - _lastPlayTime > kStrandedSeconds) {
+        if (engine::Rigidbody* body = rootBody.Get()) {
+            _stranded = true;
+            body->SetDetectCollisions(false);
+            body->WakeUp();
+        }
+    }
     if (locker || !(GetTransform().LocalPosition().y < minBallPos))
         return;
     CGame::LevelInfo* level = _game ? _game->Level() : nullptr;

@@ -75,9 +75,10 @@ rx::Task<> Press::Setup() {
 }
 
 void Press::Start() {
-    for (auto [cube, dest] : {std::pair{cube1, dest1}, std::pair{cube2, dest2}})
-        if (engine::SceneObject* c = cube.Get())
-            CubeMove(cube, dest, c->GetTransform().Position());
+    if (engine::SceneObject* c = cube1.Get())
+        CubeMove(cube1, dest1, c->GetTransform().Position());
+    if (engine::SceneObject* c = cube2.Get())
+        CubeMove(cube2, dest2, c->GetTransform().Position());
 }
 
 void Press::CubeMove(engine::Handle<engine::SceneObject> cube, engine::Handle<engine::Transform> dest,

@@ -32,9 +32,9 @@ void UIScreenDrops::Init(engine::Color color, float showTime) {
     }
     if (!group)
         return;
-    engine::Handle<engine::ui::CanvasGroup> target(group);
-    auto set = [target](float a) {
-        if (auto* g = target.Get())
+    // The fades are tied to this component, so they stop when it goes.
+    auto set = [this](float a) {
+        if (auto* g = canvasGroup.Get())
             g->SetAlpha(a);
     };
     // Both fades start now; the fade-out waits `showTime` and starts from wherever the fade-in left it.
