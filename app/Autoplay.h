@@ -6,7 +6,8 @@
 //     it most (the lowest one that is coming down), re-gripping near the screen edges. A hold is any
 //     pointer down, so the level's flippers stay raised while it drags; when a ball comes at a flipper
 //     that can send it towards a living enemy, it lifts the finger (the flippers drop) and presses again a
-//     moment later at the same spot (the platform re-anchors its drag), which swings them into the ball;
+//     moment later at the same spot (the platform re-anchors its drag), which swings them into the ball.
+//     When the platform does not follow its drag for a few frames, it lifts and grips again;
 //   - the win and fail screens: taps continue once it is interactable;
 //   - the rate-us dialog: taps its dismiss button.
 // It looks at the GUI stack each frame (phase 1) and queues synthetic pointer events on the engine's input,
@@ -97,6 +98,8 @@ private:
     int _flips = 0;
     double _repressAt = -1;  // game time to press again after a lift for a flip; < 0: none pending
     double _nextFlip = 0;
+    float _lastPlatformX = 0;
+    int _stuckFrames = 0;
     engine::Vec2 _finger;
 };
 
