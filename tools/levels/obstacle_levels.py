@@ -73,7 +73,7 @@ class Level:
              "rewards": rewards}]})
         self.minions.append(self.path("Zones", name))
 
-    def ball(self, x, y, damage=20):
+    def ball(self, x, y, damage=25):
         name = "Ball%d" % (len(self.balls) + 1)
         self.zones.append({"name": name, "transform": {"position": [x, y, 0]}, "components": [
             {"type": "SpawnZoneForPlayer", "unitPrefabName": "Ball", "size": 1, "damagePower": damage}]})
@@ -213,6 +213,7 @@ def L11(lv):  # flippers: figures up the sides, flippers send wide balls back to
     lv.flipper(-1, -6)
     lv.flipper(1, -6)
     lv.ball(0, 0)
+    lv.ball(6, 32)
 
 
 def L12(lv):  # a press on the centre path
@@ -244,6 +245,7 @@ def L15(lv):  # bumpers that light up
     lv.lit(14, 10)
     lv.lit(0, 14, radius=2)
     lv.ball(-6, 0)
+    lv.ball(6, 32)
 
 
 def L16(lv):  # breakable blocks shield the figures
@@ -263,6 +265,7 @@ def L17(lv):  # flippers and bumpers
     lv.flipper(1, -6)
     lv.lit(0, 12)
     lv.ball(-4, 0)
+    lv.ball(6, 32)
 
 
 def L18(lv):  # a mover and a press
