@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <string>
 
 #include "engine/core/Runtime.h"
 #include "engine/physics/Rigidbody.h"
@@ -18,8 +20,11 @@ void ArenaWatch::OnFixedStepsDone(engine::Runtime& runtime) {
         const auto id = reinterpret_cast<std::uintptr_t>(body->HandleBlockOf());
         if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) {
             _nan.insert(id);
-        } else if (std::fabs(p.x) > kHalfWidth || p.y > kCeiling || std::fabs(p.z) > kHalfDepth) {
-            _escaped.insert(id);
+        } else if (p.y > kBottom &&
+                   (std::fabs(p.x) > kHalfWidth || p.y > kCeiling || std::fabs(p.z) > kHalfDepth)) {
+            if (_escaped.insert(id).second)
+                std::fprintf(stderr, "arena-watch: %s left the arena at (%.1f, %.1f, %.1f)\n",
+                             std::string(body->GetObject().Name()).c_str(), p.x, p.y, p.z);
         }
     }
 }

@@ -135,9 +135,9 @@ class Level:
             "components": [{"type": "Mover", "moveGO": base + "/Ledge", "dest": base + "/Far", "time1": time,
                             "time2": time, "easeType": ease}],
             "children": [
-                box("Ledge", "Obstacle", [a[0], a[1], 0], [size[0], size[1], 6], "materials/mover.json",
+                box("Ledge", "Obstacle", [0, 0, 0], [size[0], size[1], 6], "materials/mover.json",
                     extra=[{"type": "Rigidbody", "isKinematic": True}]),
-                {"name": "Far", "transform": {"position": [b[0], b[1], 0]}},
+                {"name": "Far", "transform": {"position": [b[0] - a[0], b[1] - a[1], 0]}},
             ]})
 
     def rotator(self, x, y, length=12, speed=70):
