@@ -42,7 +42,7 @@ struct ObstacleLevel {
         w.MakeSystems();
         level = &w.LoadLevel(path);
         w.systems->SetActive(true);
-        w.Frames(10);
+        w.Frames(60);  // past the first second of game time: a fresh entry (time 0) is ready only then
         for (auto* ball : w.Spawned("Ball"))
             ball->GetComponent<engine::Rigidbody>()->SetUseGravity(false);
     }
@@ -177,7 +177,7 @@ TEST(Press, JawsCloseAndOpenInTheirTimesAndSqueezeOnlyInsideBoth) {
     ObstacleLevel l("levels/level12.json");
     Press& press = *l.All<Press>().at(0);
     engine::SceneObject& jaw = *press.cube1.Get();
-    const float open = jaw.GetTransform().Position().x;  // the press started 10 frames ago, from here
+    const float open = -9.f;  // where level 12 authors the first jaw (14 apart, 4 wide)
     const float closed = press.dest1->Position().x;
     EXPECT_GT(std::fabs(open - closed), 5.f);
     // Closed after time1 (0.5 s) from the start, open again time2 (1 s) later, and so on.
