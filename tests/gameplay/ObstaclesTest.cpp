@@ -122,8 +122,8 @@ TEST(LitObject, CracksAtItsHitPointsThenBurstsAndLeavesTheLevel) {
     LightUpObject& block = *blocks[0];
     block.HP = block.MaxHP = 3;
     engine::Handle<LightUpObject> handle(&block);
-    auto* trigger = l.All<PlayerDamageCollider>().at(0);
-    ASSERT_EQ(trigger->owner.Get(), &block);
+    engine::Handle<PlayerDamageCollider> trigger(l.All<PlayerDamageCollider>().at(0));
+    ASSERT_EQ(trigger->owner.Get(), &block);  // the block's own trigger: it goes with the block
     auto* mesh = block.meshRenderers.at(0).Get();
 
     block.LightUp();
@@ -148,7 +148,7 @@ TEST(LitObject, CracksAtItsHitPointsThenBurstsAndLeavesTheLevel) {
     EXPECT_NEAR(colour.colorMax.r, colour.colorMin.r / 1.5f, 1e-4f);  // one material: 1.5 times darker
     l.w.Frames(1);
     EXPECT_FALSE(handle);
-    EXPECT_FALSE(trigger->owner);
+    EXPECT_FALSE(trigger);
     EXPECT_EQ(l.All<LightUpObject>().size(), 1u);
     EXPECT_EQ(l.All<PlayerDamageCollider>().size(), 1u);
     EXPECT_TRUE(l.w.errors.empty()) << l.w.errors.front();
