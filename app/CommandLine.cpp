@@ -35,8 +35,8 @@ bool ParseWindowSize(const std::string& text, int& w, int& h) {
 }
 
 // Options that only make sense without a window, and those that only make sense with one.
-const std::set<std::string> kHeadlessOnly = {"--delta", "--until-results", "--input", "--report",
-                                             "--dump-state"};
+const std::set<std::string> kHeadlessOnly = {"--delta",  "--until-results", "--input",
+                                             "--report", "--dump-state",    "--level"};
 const std::set<std::string> kWindowOnly = {"--window", "--demo", "--screenshot-at"};
 
 }  // namespace
@@ -67,6 +67,44 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         }
         return &args[++i];
     };
+    auto positive = [&](const std::string& name, const std::string& text) -> std::optional<int> {
+        int v = 0;
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+        if (ec != std::errc() || end != text.data() + text.size() || v < 1) {
+            r.error = name + " expects a positive integer, got \"" + text + "\"";
+            return std::nullopt;
+        }
+        return v;
+    };
+
+    if (!args.empty() && args[0] == "balance") {
+        o.mode = Mode::Balance;
+        for (i = 1; i < args.size() && r.ok(); ++i) {
+            const std::string& a = args[i];
+            const std::string* v =
+                (a == "--levels" || a == "--seeds" || a == "--jobs" || a == "--out") ? value(a) : nullptr;
+            if (!v) {
+                if (r.ok())
+                    r.error = "balance: unknown option \"" + a + "\"";
+                break;
+            }
+            if (a == "--out") {
+                o.balanceOut = *v;
+            } else if (a == "--levels") {
+                const std::size_t dash = v->find('-');
+                const auto first = positive(a, v->substr(0, dash));
+                const auto last =
+                    first && dash != std::string::npos ? positive(a, v->substr(dash + 1)) : first;
+                if (first && last && *last < *first)
+                    r.error = "--levels expects A-B with A <= B, got \"" + *v + "\"";
+                o.balanceFirst = first;
+                o.balanceLast = last;
+            } else if (const auto n = positive(a, *v)) {
+                (a == "--seeds" ? o.balanceSeeds : o.balanceJobs.emplace()) = *n;
+            }
+        }
+        return r;
+    }
 
     for (; i < args.size() && r.ok(); ++i) {
         const std::string& a = args[i];
@@ -162,6 +200,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.screenshotFrame = f;
             o.screenshotFile = args[i + 2];
             i += 2;
+        } else if (a == "--level") {
+            if (const std::string* v = value(a))
+                o.startLevel = positive(a, *v);
         } else if (a == "--autoplay") {
             o.autoplay = true;
         } else if (a == "--demo") {
@@ -213,6 +254,10 @@ const char* UsageText() {
            "  wobblecrash [options]                 play in a window\n"
            "  wobblecrash --headless [options]      no window, no audio device, a fixed frame delta\n"
            "  wobblecrash validate [DIR]            check a content root (default: the game's own)\n"
+           "  wobblecrash balance [--levels A-B] [--seeds N] [--jobs J] [--out DIR]   autoplay every level "
+           "and\n"
+           "                                        report wins, durations and damage per level "
+           "(balance.json/html)\n"
            "  wobblecrash --version | --help\n"
            "\n"
            "options:\n"
@@ -235,6 +280,7 @@ const char* UsageText() {
            "  --input FILE           scripted input, one JSON object per line (docs/headless.md)\n"
            "  --report FILE          JSON report of the run (levels, money, seed)\n"
            "  --dump-state FILE      JSON state of the game at the end\n"
+           "  --level N              start the profile at level N (1 = the first)\n"
            "\n"
            "keys:\n"
            "  drag (mouse or touch)  slide the platform\n"

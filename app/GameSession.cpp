@@ -56,6 +56,8 @@ int PrepareProfile(const Options& options, GamePaths& paths, std::ostream& error
         store.folder = paths.profileDir;
         store.diagnostics = [&errors](std::string_view text) { errors << "wobblecrash: " << text << '\n'; };
         engine::SettingsStore probe(std::move(store));
+        if (options.startLevel)
+            probe.SetInt("CurrentLevelNumber", *options.startLevel - 1);
     } catch (const std::exception& e) {
         errors << "wobblecrash: " << e.what() << '\n';
         return kExitRefused;

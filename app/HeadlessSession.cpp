@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "app/ArenaWatch.h"
 #include "app/Autoplay.h"
 #include "app/AutoplayGameArena.h"
 #include "app/ExitCode.h"
@@ -93,6 +94,7 @@ int HeadlessSession::Prepare() {
             return kExitRefused;
         }
     }
+    _arena = &_runtime->AddModule<ArenaWatch>();
     return kExitOk;
 }
 
@@ -150,12 +152,14 @@ nlohmann::ordered_json HeadlessSession::ModuleFigures() const {
         report["input"] = {{"delivered", _input->Delivered()}, {"clicks", std::move(clicks)}};
     }
     if (_autoplay)
-        report["autoplay"] = {{"taps", _autoplay->Taps()}};
+        report["autoplay"] = {{"taps", _autoplay->Taps()}, {"flips", _autoplay->Flips()}};
     if ((_recording || _replaying) && !_runtime->IsShutDown())
         report["store"] =
             StoreToJson(Orvel::HyperCasualTemplate::Managers::SettingsStoreHolder::Of(*_runtime).Entries());
     if (_replaying)
         report["replay"] = {{"frames", _replayFrames}, {"divergences", _replayDivergences}};
+    if (_arena)
+        report["arena"] = {{"escapes", _arena->Escapes()}, {"nanBodies", _arena->NanBodies()}};
     return report;
 }
 

@@ -34,6 +34,7 @@ class GameOutput;
 class SessionRecorder;
 class SessionReplayer;
 struct ReplayProfile;
+class ArenaWatch;
 
 class HeadlessSession {
 public:
@@ -77,6 +78,7 @@ private:
     std::size_t _replayFrames = 0;
     int _replayDivergences = 0;
     bool _recording = false;
+    ArenaWatch* _arena = nullptr;
     std::int64_t _frames = 0;
     std::chrono::steady_clock::time_point _wallStart;
 };

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Balance.h"
 #include "app/BuildInfo.h"
 #include "app/CommandLine.h"
 #include "app/ExitCode.h"
@@ -34,6 +35,8 @@ int main(int argc, char** argv) {
         return app::RunValidate(o.validateDir ? std::filesystem::path(*o.validateDir) : contentDir, std::cout,
                                 std::cerr);
     }
+    if (o.mode == app::Mode::Balance)
+        return app::RunBalance(o, std::cerr);
     if (o.mode == app::Mode::Window && o.demo) {
         engine::sdl::DemoOptions demo;
         demo.width = o.windowWidth;

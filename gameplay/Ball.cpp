@@ -1,5 +1,7 @@
 #include "gameplay/Ball.h"
 
+#include <algorithm>
+
 #include "core/App.h"
 #include "core/AwaitContract.h"
 #include "engine/animation/Animator.h"
@@ -28,6 +30,12 @@ void Ball::Start() {
 
 void Ball::OnEnabled() {
     locker = false;
+    _lastPlayTime = GetRuntime().Time().GameTime();
+    if (_stranded) {
+        _stranded = false;
+        if (auto* body = GetObject().GetComponent<engine::Rigidbody>())
+            body->SetDetectCollisions(true);
+    }
     Setup().BindTo(Lifetime()).Forget("Ball.OnEnable");
 }
 
@@ -73,6 +81,7 @@ void Ball::CollisionWithPlatform(const engine::Collision& collision) {
     engine::Rigidbody* body = rootBody.Get();
     const float impulse = static_cast<float>(_config->Core().platformImpulsPower);
     if (layer == _layers.platform) {
+        _lastPlayTime = GetRuntime().Time().GameTime();
         blockingWallBounds = false;
         if (collision.ContactCount() > 0)
             collisionNormal = collision.GetContact(0).normal.Normalized();
@@ -90,6 +99,7 @@ void Ball::CollisionWithPlatform(const engine::Collision& collision) {
         if (body)
             body->SetVelocity(direction * impulse);
     } else if (layer == _layers.enemy || layer == _layers.minion) {
+        _lastPlayTime = GetRuntime().Time().GameTime();
         if (!(timer > kHitWindow))
             return;
         BounceVelocity(collision, _speedBounce);
@@ -106,9 +116,28 @@ void Ball::CollisionWithPlatform(const engine::Collision& collision) {
         const float r = GetRuntime().Random().Range(-_xVectorFromPlatformCenter, _xVectorFromPlatformCenter);
         if (body)
             body->SetVelocity(engine::Vec3{r, 1, 0} * impulse);
+    } else if (collision.rigidbody && !collision.rigidbody->GetObject().GetComponent<Ball>() &&
+               collision.ContactCount() > 0) {
+        BounceOffMovingSurface(collision);
     } else {
         BounceVelocity(collision, lastFrameVelocity.Length());
     }
+}
+
+void Ball::BounceOffMovingSurface(const engine::Collision& collision) {
+    const engine::Vec3 surface = collision.rigidbody->PointVelocity(collision.GetContact(0).point);
+    StopVelocity(collision);
+    // An elastic bounce in the surface's frame: the normal part of the ball's speed relative to the surface
+    // turns round, the tangential part stays.
+    const engine::Vec3 relative = lastFrameVelocity - surface;
+    engine::Vec3 out =
+        relative - collisionNormal * (2 * engine::Vec3::Dot(relative, collisionNormal)) + surface;
+    const float cap =
+        std::max(lastFrameVelocity.Length(), 1.3f * static_cast<float>(_config->Core().platformImpulsPower));
+    if (out.Length() > cap)
+        out = out.Normalized() * cap;
+    if (engine::Rigidbody* body = rootBody.Get())
+        body->SetVelocity(out);
 }
 
 void Ball::StopVelocity(const engine::Collision& collision) {
@@ -147,6 +176,13 @@ engine::Routine Ball::HitReaction(engine::Handle<engine::SceneObject> hit,
 }
 
 void Ball::CheckYPosition() {
+    if (!locker && !_stranded && GetRuntime().Time().GameTime() - _lastPlayTime > kStrandedSeconds) {
+        if (engine::Rigidbody* body = rootBody.Get()) {
+            _stranded = true;
+            body->SetDetectCollisions(false);
+            body->WakeUp();
+        }
+    }
     if (locker || !(GetTransform().LocalPosition().y < minBallPos))
         return;
     CGame::LevelInfo* level = _game ? _game->Level() : nullptr;

@@ -19,6 +19,14 @@
 #include "gameplay/helpers/ParticleLifeTime.h"
 #include "gameplay/helpers/TriggerSceneObject.h"
 #include "gameplay/level/LevelInfo.h"
+#include "gameplay/obstacles/DecalColliders.h"
+#include "gameplay/obstacles/Flipper.h"
+#include "gameplay/obstacles/LightUpObject.h"
+#include "gameplay/obstacles/Mover.h"
+#include "gameplay/obstacles/PaintDecal.h"
+#include "gameplay/obstacles/PlayerDamageCollider.h"
+#include "gameplay/obstacles/Press.h"
+#include "gameplay/obstacles/UIScreenDrops.h"
 #include "managers/MGame.h"
 
 namespace Orvel::Wobblecrash {
@@ -53,6 +61,18 @@ void RegisterGameplayContentTypes(engine::Runtime& runtime) {
     types.Register<Orvel::HyperCasualTemplate::Components::LookAtCamera>();
     types.Register<GizmoDrawer>();
     types.Register<TriggerSceneObject>();
+    // Obstacles and their trigger colliders.
+    types.Register<PlayerDamageCollider>();
+    types.Register<PressDamageCollider>();
+    types.Register<ObstacleDecalCollider>();
+    types.Register<PlayerDecalCollider>();
+    types.Register<Components::PaintDecal>();
+    types.Register<Gui::UIScreenDrops>();
+    types.Register<Press>();
+    types.Register<Flipper>();
+    types.Register<Mover>();
+    types.Register<Rotator>();
+    types.Register<LightUpObject>();
 }
 
 }  // namespace Orvel::Wobblecrash
