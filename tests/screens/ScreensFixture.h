@@ -9,6 +9,7 @@
 
 #include "core/App.h"
 #include "core/Modules.h"
+#include "core/SettingsStoreHolder.h"
 #include "engine/ui/Text.h"
 #include "input/CInput.h"
 #include "managers/CRateUs.h"
@@ -19,7 +20,6 @@
 #include "managers/MGame.h"
 #include "managers/MRateUs.h"
 #include "managers/MSound.h"
-#include "core/SettingsStoreHolder.h"
 #include "modules/vibrations/CVibrationsManager.h"
 #include "screens/DevPanel.h"
 #include "screens/ExternalLinks.h"
@@ -170,6 +170,8 @@ protected:
         SceneObject& hint = Child(*root, "Tutorial", {0, -400}, {1080, 400});
         screen->_tutorialFinger = Handle<ui::RectTransform>(ui::RectOf(hint));
         screen->_finger = Handle<ui::RectTransform>(ui::RectOf(Child(hint, "Finger", {0, 0}, {150, 150})));
+        screen->_progressbarRect =
+            Handle<ui::RectTransform>(ui::RectOf(Child(*root, "Bar", {40, 700}, {900, 60})));
         return std::move(root);
     }
     std::unique_ptr<SceneObject> RateUsTemplate() {

@@ -129,6 +129,53 @@ TEST_F(GameScreenTest, TheTutorialHintHidesOnTheConfiguredTapAndStaysHiddenForTh
     EXPECT_FALSE(again->_tutorialFinger.Get()->GetObject().ActiveSelf()) << "nothing shows the hint again";
 }
 
+TEST_F(GameScreenTest, TheFingerStopsWhenTheScreenIsDisabledAndStaysStillOnALevelWithoutTheTutorial) {
+    Modules::All().Register(Tarnwick::Common::Modules::Input::CInput::Get(&rt.CreateObject("Input"), ""));
+    SceneObject& levelObject = rt.CreateObject("Level");
+    auto& level = levelObject.AddComponent<Orvel::Wobblecrash::Infos::LevelInfo>();
+    level.showTutorial = true;
+    game->CurrentLevel.Set(Handle<Orvel::Wobblecrash::Infos::LevelInfo>(&level));
+    auto* screen = ShowScreen<S::GameScreen>();
+    ASSERT_NE(screen, nullptr);
+    ui::RectTransform& finger = *screen->_finger.Get();
+    const float start = finger.LocalPosition().x;
+    rt.Step(10);
+    ASSERT_NE(finger.LocalPosition().x, start);
+
+    manager->Close(screen, false);
+    rt.Step();
+    EXPECT_EQ(finger.LocalPosition().x, start) << "the closed screen's finger is back at its place";
+    rt.Step(10);
+    EXPECT_EQ(finger.LocalPosition().x, start) << "and no tween moves it any more";
+
+    level.showTutorial = false;
+    auto* again = ShowScreen<S::GameScreen>();
+    ASSERT_EQ(again, screen);
+    rt.Step(10);
+    EXPECT_EQ(finger.LocalPosition().x, start) << "a level without the tutorial has a still finger";
+}
+
+TEST_F(GameScreenTest, AnInsetSafeAreaMovesTheBarToTheTopEdgeOfItsAnchor) {
+    Modules::All().Register(Tarnwick::Common::Modules::Input::CInput::Get(&rt.CreateObject("Input"), ""));
+    struct Case {
+        float safeHeight;
+        float expectedY;
+    };
+    for (const Case c : {Case{1920, 700}, Case{1800, 0}}) {
+        ScreenSettings screen = rt.Screen();
+        screen.safeArea = {0, 0, 1080, c.safeHeight};
+        rt.SetScreen(screen);
+        auto* shown = ShowScreen<S::GameScreen>();
+        ASSERT_NE(shown, nullptr);
+        ui::RectTransform& bar = *shown->_progressbarRect.Get();
+        EXPECT_EQ(bar.AnchoredPosition().y, c.expectedY) << "safe area height " << c.safeHeight;
+        EXPECT_EQ(bar.AnchoredPosition().x, 40) << "x is kept";
+        manager->Close(shown, false);
+        rt.Step();
+        bar.SetAnchoredPosition({40, 700});
+    }
+}
+
 class DevPanelTest : public ScreensFixture {};
 
 TEST_F(DevPanelTest, F2OpensThePanelAsADialogOnce) {
