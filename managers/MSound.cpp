@@ -17,10 +17,8 @@ namespace Orvel::HyperCasualTemplate::Managers {
 using Orvel::Utils::OrvelLog;
 
 void MSound::Awake() {
-    AudioOutput& output = *GetRuntime().Holder<AudioOutput>();
-    musicSource = output.MakeChannel();
-    soundSource = output.MakeChannel();
-    loopedSoundSource = output.MakeChannel();
+    // The channels play through the runtime's audio module; the holder adds one when the application has not.
+    GetRuntime().Holder<AudioOutput>();
 }
 
 void MSound::OnEnabled() {
@@ -35,6 +33,9 @@ rx::Task<> MSound::Setup() {
     _contract = Tarnwick::Common::Extensions::Get<CSound>(this, "");
     if (!settings)
         throw std::invalid_argument("[MSound] settings: no SoundConfig record is set");
+    if (!musicSource || !soundSource || !loopedSoundSource)
+        throw std::invalid_argument(
+            "[MSound] musicSource, soundSource and loopedSoundSource must all be set");
     const auto data = App::Common().ResolveAsync<CData>();
     _data = co_await rx::FirstValue(data);
     _lifetimeDisposables.Add(_contract->PlaySound.Subscribe([this](SoundType type) { PlaySound(type); }));
@@ -84,22 +85,19 @@ void MSound::PlayLoopedSound(SoundType soundType) {
 }
 
 void MSound::PlayLoopedSound(const Configs::SoundClipSettings& soundClip) {
-    if (!soundClip.Clip()) {
+    if (!soundClip.Clip())
         OrvelLog::LogWarning(fmt::format("[MSound] {0} sound is missing", NameOf(soundClip.Type())), this);
-        return;
-    }
     Loop(*loopedSoundSource, soundClip);
 }
 
 void MSound::PlayMusic(const Configs::MusicClipSettings& musicClip) {
-    if (!musicClip.Clip()) {
+    if (!musicClip.Clip())
         OrvelLog::LogWarning(fmt::format("[MSound] {0} music is missing", NameOf(musicClip.Type())), this);
-        return;
-    }
     Loop(*musicSource, musicClip);
 }
 
-void MSound::Loop(engine::audio::AudioEmitter& channel, const Configs::AudioClipSettings& clip) {
+// A missing clip is set like any other: the channel then plays nothing, and what it looped before stops.
+void MSound::Loop(engine::audio::AudioSource& channel, const Configs::AudioClipSettings& clip) {
     if (channel.Clip() != clip.Clip()) {
         channel.SetClip(clip.Clip());
         channel.SetVolume(clip.Volume());
