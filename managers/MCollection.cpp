@@ -6,6 +6,7 @@
 
 #include "core/App.h"
 #include "core/ContractExtension.h"
+#include "core/RegisterForLife.h"
 #include "engine/core/Runtime.h"
 #include "managers/MConfig.h"
 #include "managers/MData.h"
@@ -38,8 +39,9 @@ rx::Task<> MCollection::Setup() {
     const auto data = App::Common().ResolveAsync<CData>();
     _data = co_await rx::FirstValue(data);
     InitSkins();
-    // Stays registered for the life of the runtime: the handle is dropped on purpose.
-    App::Common().Register(_contract);
+    // Stays registered for the life of the runtime; a second enable finds its own contract registered and
+    // goes on binding (a plain Register would refuse the duplicate and end the set-up here).
+    Tarnwick::Common::Modules::RegisterForLife(App::Common(), _contract);
     _lifetimeDisposables.Add(
         _contract->BuyRandomSkinItem.Subscribe([this](int page) { BuyRandomSkinItem(page); }));
     _lifetimeDisposables.Add(_contract->OpenIfAvailable.Subscribe([this](rx::Unit) { OpenIfEnoughMoney(); }));

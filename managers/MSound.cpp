@@ -7,6 +7,7 @@
 #include "core/App.h"
 #include "core/ContractExtension.h"
 #include "core/OrvelLog.h"
+#include "core/RegisterForLife.h"
 #include "engine/core/Runtime.h"
 #include "managers/AudioOutput.h"
 #include "managers/MData.h"
@@ -46,8 +47,9 @@ rx::Task<> MSound::Setup() {
         _contract->PlayLoopedSound.Subscribe([this](SoundType type) { PlayLoopedSound(type); }));
     _lifetimeDisposables.Add(
         _contract->StopLoopedSound.Subscribe([this](rx::Unit) { loopedSoundSource->Stop(); }));
-    // Stays registered for the life of the runtime: the handle is dropped on purpose.
-    App::Common().Register(_contract);
+    // Stays registered for the life of the runtime; a second enable finds its own contract registered and
+    // goes on binding (a plain Register would refuse the duplicate and end the set-up here).
+    Tarnwick::Common::Modules::RegisterForLife(App::Common(), _contract);
     _lifetimeDisposables.Add(_data->SoundEnabled.Subscribe([this](bool on) { SetMuted(!on); }));
 }
 

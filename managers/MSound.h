@@ -4,8 +4,8 @@
 // are muted (not stopped) while sound is off, and turning sound on restarts the music from its beginning.
 //
 // Set-up (when enabled): await CData; bind PlaySound, the music (on every true value of SoundEnabled),
-// PlayLoopedSound and StopLoopedSound; register CSound in App::Common() for the life of the runtime (the
-// handle is dropped); bind the mute rule. Every
+// PlayLoopedSound and StopLoopedSound; register CSound in App::Common() for the life of the runtime
+// (RegisterForLife: enabling again re-binds without a duplicate registration); bind the mute rule. Every
 // binding but the registration goes into the bag, which disabling clears.
 //
 // Channels: the three audio channels are authored AudioSource components (in the production scene, children

@@ -135,6 +135,22 @@ TEST(MSound, TheChannelsAreTheAuthoredSourcesAndAMissingOneFailsTheSetUp) {
     EXPECT_NE(w.unhandled[0].find("musicSource"), std::string::npos) << w.unhandled[0];
 }
 
+TEST(MSound, EnablingAgainKeepsTheRegistrationAndServesCommandsAndMuteAgain) {
+    SoundWorld w;
+    const auto contract = w.Sound();
+    w.sound->SetEnabled(false);
+    w.sound->SetEnabled(true);
+    w.rt.Step();
+    EXPECT_TRUE(w.unhandled.empty()) << w.unhandled[0];
+    EXPECT_EQ(w.Sound(), contract);
+    w.Data()->SoundEnabled.Set(false);
+    EXPECT_TRUE(w.sound->soundSource->Mute()) << "the mute rule is bound again";
+    w.Data()->SoundEnabled.Set(true);
+    w.Backend().ClearPlayed();
+    w.Sound()->PlaySound.Execute(M::SoundType::ButtonClick);
+    EXPECT_EQ(w.Played(), Clips{"click"});
+}
+
 TEST(MSound, RegistrationOutlivesADisableButCommandsStop) {
     SoundWorld w;
     w.sound->SetEnabled(false);
