@@ -54,10 +54,15 @@ public:
     void PlayMusic(const Configs::MusicClipSettings& musicClip);
 
     static void DescribeFields(engine::FieldTable<MSound>& f) {
+        // All required: without them the set-up cannot register CSound, and start-up would wait for it.
         f.Field("settings", &MSound::settings)
+            .Required()
             .Field("musicSource", &MSound::musicSource)
+            .Required()
             .Field("soundSource", &MSound::soundSource)
-            .Field("loopedSoundSource", &MSound::loopedSoundSource);
+            .Required()
+            .Field("loopedSoundSource", &MSound::loopedSoundSource)
+            .Required();
     }
 
     engine::AssetRef<Configs::SoundConfig> settings;
