@@ -1,4 +1,7 @@
 // The lobby, result and rate-us screens driven through real pointer presses on their buttons.
+#include "engine/content/Assets.h"
+#include "engine/services/DeviceServices.h"
+#include "graphics/QualityManager.h"
 #include "tests/screens/ScreensFixture.h"
 
 namespace screenstest {
@@ -190,6 +193,69 @@ TEST_F(DevPanelTest, F2OpensThePanelAsADialogOnce) {
     auto panels = manager->GetAll<S::DevPanel>();
     ASSERT_EQ(panels.size(), 1u);
     EXPECT_EQ(panels[0]->GetDisplayMode(), Orvel::Gui::DisplayMode::Dialog);
+}
+
+// The panel's buttons, each pressed on a panel open over a fresh profile at level number 0 with quality
+// Medium (the real quality manager).
+class DevPanelButtonsTest : public DevPanelTest {
+protected:
+    Orvel::GameGraphics::QualityManager* quality = nullptr;
+    S::DevPanel* panel = nullptr;
+    int backgroundChanges = 0;
+    void SetUp() override {
+        DevPanelTest::SetUp();
+        rt.Holder<Assets>()->SetRoot(WC_TEST_CONTENT_DIR);
+        DeviceServices::Of(rt).Quality().SetLevelNames({"Low", "Medium", "High", "Ultra"});
+        rt.Holder<M::SettingsStoreHolder>()->Store().SetInt(
+            Orvel::GameGraphics::QualityManager::QualityFileName, 1);
+        quality = &rt.CreateObject("Quality").AddComponent<Orvel::GameGraphics::QualityManager>();
+        quality->InitManager();
+        watches.push_back(game->ChangeLevelBG.Subscribe([this](rx::Unit) { ++backgroundChanges; }));
+        panel = manager->Show<S::DevPanel>(Orvel::Gui::DisplayMode::Dialog);
+        rt.Step(3);
+        ASSERT_NE(panel, nullptr);
+    }
+};
+
+TEST_F(DevPanelButtonsTest, LevelStepsReloadWithoutRewardAndBackFromZeroStoresMinusOne) {
+    EXPECT_EQ(TextOf(panel->qualityText), "Medium");
+    Click(panel->nextLevelButton);
+    EXPECT_EQ(Data()->CurrentLevelNumber.Value(), 1);
+    EXPECT_EQ(gameCommands, std::vector<std::string>{"restart(true)"});
+    EXPECT_EQ(backgroundChanges, 1) << "the next level changes the background";
+    Click(panel->previousLevelButton);
+    Click(panel->previousLevelButton);
+    EXPECT_EQ(Data()->CurrentLevelNumber.Value(), -1);
+    EXPECT_EQ(gameCommands, (std::vector<std::string>{"restart(true)", "restart(true)", "restart(true)"}));
+    EXPECT_EQ(backgroundChanges, 1) << "stepping back keeps it";
+    Click(panel->addMoneyButton);
+    EXPECT_EQ(Data()->Money.Value(), 500);
+}
+
+TEST_F(DevPanelButtonsTest, TheQualityButtonCyclesInEnumOrderStoringEachStep) {
+    auto& store = rt.Holder<M::SettingsStoreHolder>()->Store();
+    const std::pair<const char*, int> steps[] = {{"High", 2}, {"Ultra", 3}, {"Low", 0}, {"Medium", 1}};
+    for (const auto& [name, stored] : steps) {
+        Click(panel->qualityButton);
+        EXPECT_EQ(TextOf(panel->qualityText), name);
+        EXPECT_EQ(store.GetInt(Orvel::GameGraphics::QualityManager::QualityFileName, -1), stored) << name;
+    }
+}
+
+TEST_F(DevPanelButtonsTest, ResetErasesTheSavedStateAndQuits) {
+    Click(panel->addMoneyButton);
+    auto& store = rt.Holder<M::SettingsStoreHolder>()->Store();
+    ASSERT_TRUE(store.HasKey(M::MData::PrefsNames::MONEY));
+    EXPECT_FALSE(rt.QuitRequested());
+    Click(panel->resetButton);
+    EXPECT_FALSE(store.HasKey(M::MData::PrefsNames::MONEY));
+    EXPECT_FALSE(store.HasKey(Orvel::GameGraphics::QualityManager::QualityFileName));
+    EXPECT_TRUE(rt.QuitRequested());
+}
+
+TEST_F(DevPanelButtonsTest, TheCloseButtonClosesThePanel) {
+    Click(panel->closeButton);
+    EXPECT_EQ(manager->TryGet<S::DevPanel>(), nullptr);
 }
 
 class RateUsTest : public ScreensFixture {};
