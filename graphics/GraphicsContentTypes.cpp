@@ -4,9 +4,14 @@
 #include "engine/content/RecordTypes.h"
 #include "engine/core/Runtime.h"
 #include "engine/services/QualityLevels.h"
+#include "graphics/CameraDepth.h"
+#include "graphics/CameraFraming.h"
+#include "graphics/CanvasHelpers.h"
 #include "graphics/MShadersWarmUpHelper.h"
+#include "graphics/ProjectorEffect.h"
 #include "graphics/QualityDependent.h"
 #include "graphics/QualityManager.h"
+#include "graphics/Screenshot.h"
 
 namespace Orvel::GameGraphics {
 
@@ -16,6 +21,14 @@ void RegisterGraphicsContentTypes(engine::Runtime& runtime) {
     components.Register<QualityManager>();
     components.Register<QualityDependent>();
     components.Register<MShadersWarmUpHelper>();
+    components.Register<ScreenSizeController>();
+    components.Register<CameraScaler>();
+    components.Register<DepthCamera>();
+    components.Register<CameraDepthNormalHelper>();
+    components.Register<ProjectorEffect>();
+    components.Register<CanvasMoveAtTarget>();
+    components.Register<BorderHider>().Action("HideBoard", &BorderHider::HideBoard);
+    components.Register<Screenshot>();
 }
 
 }  // namespace Orvel::GameGraphics

@@ -2,13 +2,13 @@
 
 #include "core/Modules.h"
 #include "core/OrvelLog.h"
+#include "core/SettingsStoreHolder.h"
 #include "core/World.h"
 #include "engine/content/Assets.h"
 #include "engine/content/EngineContentTypes.h"
 #include "engine/services/DeviceServices.h"
 #include "graphics/QualityDependent.h"
 #include "graphics/QualityManager.h"
-#include "core/SettingsStoreHolder.h"
 #include "tests/support/TempFolder.h"
 
 namespace {

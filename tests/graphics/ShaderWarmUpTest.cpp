@@ -39,7 +39,7 @@ struct ShaderWarmUpTest : ::testing::Test {
     }
     std::vector<std::string> WarmLines() const {
         std::vector<std::string> out;
-        for (const std::string& t : w.Texts(engine::LogKind::Message)) {
+        for (const std::string& t : w.Texts(engine::LogKind::Log)) {
             if (t.starts_with("Shaders "))
                 out.push_back(t);
         }

@@ -47,6 +47,9 @@ public:
     void SetRenderer(GlRenderer* renderer) { renderer_ = renderer; }
     // Saves the frame being drawn, just before it is presented.
     void RequestScreenshot(std::string path) { pendingScreenshot_ = std::move(path); }
+    bool CanSaveScreenshots() const override { return renderer_ != nullptr; }
+    // In the screenshot folder (the profile folder unless one was given); `fileName` must be a plain name.
+    std::string SaveScreenshot(const std::string& fileName) override;
     // Where the last screenshot went (empty if none yet).
     const std::string& LastScreenshot() const { return lastScreenshot_; }
 
@@ -55,6 +58,7 @@ public:
 
 private:
     std::string F12ScreenshotPath(Runtime& runtime) const;
+    std::filesystem::path ScreenshotFolder() const;
 
     SdlWindow& window_;
     std::filesystem::path screenshotFolder_;
