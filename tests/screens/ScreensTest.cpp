@@ -247,7 +247,8 @@ TEST_F(DevPanelButtonsTest, ResetErasesTheSavedStateAndQuits) {
     auto& store = rt.Holder<M::SettingsStoreHolder>()->Store();
     ASSERT_TRUE(store.HasKey(M::MData::PrefsNames::MONEY));
     EXPECT_FALSE(rt.QuitRequested());
-    Click(panel->resetButton);
+    // Pressed between frames: a press inside a frame would shut the runtime down right after it.
+    panel->resetButton.Get()->Press();
     EXPECT_FALSE(store.HasKey(M::MData::PrefsNames::MONEY));
     EXPECT_FALSE(store.HasKey(Orvel::GameGraphics::QualityManager::QualityFileName));
     EXPECT_TRUE(rt.QuitRequested());
