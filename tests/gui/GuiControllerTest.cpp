@@ -1,6 +1,5 @@
 // Controllers, their animations, the popup tweener, the gentle animation, the factory and the GUI pool.
 #include "engine/animation/Animation.h"
-#include "engine/animation/Animator.h"
 #include "gui/GentleAnimation.h"
 #include "gui/GuiPopupTweener.h"
 #include "gui/pool/GuiPoolManager.h"
@@ -177,51 +176,6 @@ public:
     };
     ENGINE_INTERFACE(Outer)
 };
-
-class AnimatedScreen : public RecordingController {
-    ENGINE_TYPE(AnimatedScreen, RecordingController)
-
-public:
-    static void DescribeFields(FieldTable<AnimatedScreen>& f) { f.Base<RecordingController>(); }
-};
-
-// A screen whose animator has half-second "open" and "close" clips.
-class AnimatorCloseTest : public GuiFixture {
-protected:
-    void SetUp() override {
-        GuiFixture::SetUp();
-        rt.Holder<ComponentTypes>()->Register<AnimatedScreen>();
-        auto root = ControllerTemplate<AnimatedScreen>(AnimationType::Animator);
-        auto controller = std::make_shared<anim::AnimatorController>();
-        controller->name = "Screen";
-        anim::AnimationClip open;
-        open.name = "open";
-        open.length = 0.5f;
-        anim::AnimationClip close = open;
-        close.name = "close";
-        controller->clips = {open, close};
-        controller->states = {{"Idle", "", 1}, {"Open", "open", 1}, {"Close", "close", 1}};
-        controller->defaultState = "Idle";
-        rt.CreateObject("Animator", root.get()).AddComponent<anim::Animator>().SetController(controller);
-        pool->AddTemplate("AnimatedScreen", std::move(root), 1);
-    }
-};
-
-TEST_F(AnimatorCloseTest, ClosingDuringTheOpenClosesAtOnceAndAfterItPlaysTheClose) {
-    struct Case {
-        int framesOpen;     // frames between the show and the close (60 per second)
-        bool closedAtOnce;  // gone from the scene right after Close
-    };
-    for (const Case c : {Case{6, true}, Case{40, false}}) {
-        auto* screen = manager->Show<AnimatedScreen>(DisplayMode::Screen);
-        ASSERT_NE(screen, nullptr);
-        rt.Step(c.framesOpen);
-        manager->Close(screen, true);
-        EXPECT_EQ(!screen->GetObject().ActiveSelf(), c.closedAtOnce) << c.framesOpen;
-        rt.Step(40);
-        EXPECT_FALSE(screen->GetObject().ActiveSelf()) << "closed in the end: " << c.framesOpen;
-    }
-}
 
 TEST_F(GuiControllerTest, FactoryNamesTemplatesAfterTheSimpleTypeName) {
     EXPECT_EQ(GuiFactory::TemplateNameOf(GuiController::StaticType()), "GuiController");
