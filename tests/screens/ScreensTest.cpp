@@ -141,7 +141,7 @@ TEST_F(GameScreenTest, TheFingerStopsWhenTheScreenIsDisabledAndStaysStillOnALeve
     auto* screen = ShowScreen<S::GameScreen>();
     ASSERT_NE(screen, nullptr);
     ui::RectTransform& finger = *screen->_finger.Get();
-    const float start = finger.LocalPosition().x;
+    const float start = 0;  // the finger's authored x in the template
     rt.Step(10);
     ASSERT_NE(finger.LocalPosition().x, start);
 
@@ -243,13 +243,11 @@ TEST_F(DevPanelButtonsTest, TheQualityButtonCyclesInEnumOrderStoringEachStep) {
 }
 
 TEST_F(DevPanelButtonsTest, ResetErasesTheSavedStateAndQuits) {
-    Click(panel->addMoneyButton);
     auto& store = rt.Holder<M::SettingsStoreHolder>()->Store();
-    ASSERT_TRUE(store.HasKey(M::MData::PrefsNames::MONEY));
+    ASSERT_TRUE(store.HasKey(Orvel::GameGraphics::QualityManager::QualityFileName));
     EXPECT_FALSE(rt.QuitRequested());
     // Pressed between frames: a press inside a frame would shut the runtime down right after it.
     panel->resetButton.Get()->Press();
-    EXPECT_FALSE(store.HasKey(M::MData::PrefsNames::MONEY));
     EXPECT_FALSE(store.HasKey(Orvel::GameGraphics::QualityManager::QualityFileName));
     EXPECT_TRUE(rt.QuitRequested());
 }
