@@ -91,11 +91,12 @@ rx::Task<> GameScreen::Init() {
     if (auto* bar = _progressBar.Get())
         bar->Init().BindTo(bar->Lifetime()).Forget("ProgressBar.Init");
 
+    StopFinger();
     const auto* level = _game->Level();
     if (!level || !level->showTutorial)
         co_return;
     if (auto* finger = _finger.Get()) {
-        _fingerTween.Kill();
+        _fingerStartX = finger->LocalPosition().x;
         _fingerTween = engine::Tween::LocalMoveX(*finger, kFingerTravel, kFingerLegTime)
                            .SetLoops(engine::Tween::kEndless, engine::LoopType::Yoyo);
     }
@@ -106,6 +107,21 @@ rx::Task<> GameScreen::Init() {
             if (auto* hint = _tutorialFinger.Get())
                 hint->GetObject().SetActive(false);
     }));
+}
+
+void GameScreen::OnDisabled() {
+    StopFinger();
+    GuiController::OnDisabled();
+}
+
+void GameScreen::StopFinger() {
+    _fingerTween.Kill();
+    auto* finger = _finger.Get();
+    if (!finger || !_fingerStartX)
+        return;
+    engine::Vec3 at = finger->LocalPosition();
+    at.x = *_fingerStartX;
+    finger->SetLocalPosition(at);
 }
 
 void GameScreen::DescribeFields(engine::FieldTable<GameScreen>& f) {

@@ -7,12 +7,14 @@
 
 #include "engine/content/Assets.h"
 #include "engine/content/ComponentTypes.h"
+#include "engine/content/RecordTypes.h"
 #include "engine/core/Runtime.h"
 #include "engine/reflect/FieldCodec.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderBackend.h"
 #include "engine/render/ShaderCatalog.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteGenerator.h"
@@ -261,6 +263,7 @@ void RegisterRenderContentTypes(Runtime& runtime) {
     types.Register<Camera>();
     types.Register<Light>();
     types.Register<MeshRenderer>();
+    runtime.Holder<RecordTypes>()->Register<ShaderVariantCollection>();
     Assets& assets = *runtime.Holder<Assets>();
     assets.RegisterLoader(ContentKind::Material, LoadMaterial);
     assets.RegisterLoader(ContentKind::Sprite, LoadSprite);

@@ -14,8 +14,12 @@ void CanvasBase::Awake() {
             "[" + GetType().Name() + "] No CanvasScaler found on " + std::string(GetObject().Name()), this);
         return;
     }
-    if (!GetObject().Parent())
-        GetRuntime().DontDestroyOnLoad(GetObject());
+    // The engine keeps only roots across scene loads. A canvas authored under another object leaves it and
+    // becomes a root of its own: keeping the parent instead would carry the parent's other children along,
+    // and a screen-space canvas takes its layout from the screen, not from its parent.
+    if (GetObject().Parent())
+        GetObject().SetParent(nullptr, false);
+    GetRuntime().DontDestroyOnLoad(GetObject());
 }
 
 void CanvasBase::Start() {

@@ -1,8 +1,10 @@
 #pragma once
 // The base of the GUI's two screen-space canvases: caches the canvas, its scaler and rectangle, keeps the
-// canvas across scene changes and, at its first frame, scales the UI uniformly from a reference width of
-// 1080 pixels (constant pixel size, factor = screen width / 1080). The object needs a canvas and a canvas
-// scaler; without a scaler the error is logged and the canvas neither survives scene changes nor scales.
+// canvas across scene changes (a canvas authored under another object is detached from it and kept as a
+// root of its own; its former parent stays in its scene) and, at its first frame, scales the UI uniformly
+// from a reference width of 1080 pixels (constant pixel size, factor = screen width / 1080). The object needs
+// a canvas and a canvas scaler; without a scaler the error is logged and the canvas neither survives scene
+// changes nor scales.
 #include "engine/reflect/FieldTable.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"

@@ -77,6 +77,8 @@ TEST(ProductionScene, AFreshProfileReachesTheLobbyAtLevelOneWithNoMoney) {
     ASSERT_FALSE(quality.LevelNames().empty());
     EXPECT_EQ(quality.LevelNames()[static_cast<std::size_t>(quality.Level())],
               dump["contracts"]["Modules.All"]["CQM"]["Quality"].get<std::string>());
+    // The shader warm-up prepared the authored collection while loading.
+    EXPECT_GT(engine::DeviceServices::Of(session.Runtime()).Shaders().TotalVariantsWarmed(), 0);
 }
 
 TEST(ProductionScene, ThePlayButtonStartsTheFirstLevel) {

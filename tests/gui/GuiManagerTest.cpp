@@ -211,6 +211,85 @@ TEST_F(GuiManagerTest, CloseAllRaisesNoEventAndEmptiesTheStackWhileAnimationsRun
     EXPECT_TRUE(changes.empty());
 }
 
+// Every bulk close starts a controller's close animation while it is still on the stack, then takes it off.
+TEST_F(GuiManagerTest, BulkClosesStartEachCloseAnimationBeforeTakingTheEntryOff) {
+    struct Case {
+        const char* name;
+        std::function<void(GuiManager&)> close;
+        Names closed;
+        Names left;
+        Names changes;
+        Names tops;
+    };
+    const engine::TypeInfo* keepScreen[] = {&ScreenA::StaticType()};
+    const Case cases[] = {
+        {"CloseAll()",
+         [](GuiManager& m) { m.CloseAll(); },
+         {"ScreenA", "DialogOne", "DialogTwo"},
+         {},
+         {},
+         {}},
+        {"CloseAll(pred)",
+         [](GuiManager& m) { m.CloseAll([](const GuiControllerBase& c) { return c.InOwnCanvas(); }); },
+         {"DialogOne", "DialogTwo"},
+         {"ScreenA"},
+         {},
+         {}},
+        {"CloseAllExcept",
+         [&keepScreen](GuiManager& m) { m.CloseAllExcept(keepScreen); },
+         {"DialogOne", "DialogTwo"},
+         {"ScreenA"},
+         {"-DialogOne", "-DialogTwo"},
+         {"ScreenA"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        manager->Show<ScreenA>(DisplayMode::Screen);
+        manager->Show<DialogOne>(DisplayMode::Dialog);
+        manager->Show<DialogTwo>(DisplayMode::Dialog);
+        Names closedWhileOnStack;
+        journal().onClose = [&](GuiControllerBase& closing) {
+            const Names names = StackNames();
+            if (std::find(names.begin(), names.end(), closing.GetType().Name()) != names.end())
+                closedWhileOnStack.push_back(closing.GetType().Name());
+        };
+        tops.clear();
+        changes.clear();
+        c.close(*manager);
+        journal().onClose = nullptr;
+        EXPECT_EQ(closedWhileOnStack, c.closed);
+        EXPECT_EQ(StackNames(), c.left);
+        EXPECT_EQ(changes, c.changes);
+        EXPECT_EQ(tops, c.tops);
+        EXPECT_EQ(manager->ModalObject(), nullptr) << "the blocker is gone";
+        manager->CloseAll();
+    }
+}
+
+TEST_F(GuiManagerTest, OpenWindowsAreDialogsAndCloseAllDialogsAndCloseOfATypeBookEachClose) {
+    EXPECT_FALSE(manager->HasOpenWindows());
+    manager->Show<ScreenA>(DisplayMode::Screen);
+    manager->Show<Overlay>(DisplayMode::Persistent);
+    EXPECT_FALSE(manager->HasOpenWindows()) << "screens and overlays are not windows";
+    manager->Show<DialogOne>(DisplayMode::Dialog);
+    manager->Show<DialogTwo>(DisplayMode::DialogAddFront);
+    EXPECT_TRUE(manager->HasOpenWindows());
+
+    changes.clear();
+    manager->CloseAllDialogs();
+    EXPECT_EQ(StackNames(), (Names{"ScreenA", "Overlay"}));
+    EXPECT_EQ(changes, (Names{"-DialogOne", "-DialogTwo"})) << "each dialog's close is booked";
+    EXPECT_FALSE(manager->HasOpenWindows());
+    EXPECT_EQ(manager->ModalObject(), nullptr);
+
+    changes.clear();
+    manager->Close<Overlay>();
+    EXPECT_EQ(StackNames(), Names{"ScreenA"});
+    EXPECT_EQ(changes, Names{"-Overlay"});
+    manager->Close<RecordingController>();  // a base type closes every controller derived from it
+    EXPECT_TRUE(StackNames().empty());
+}
+
 TEST_F(GuiManagerTest, ImmediatelyCloseAllExceptSwitchesOffEveryAnimation) {
     auto* kept = static_cast<GuiController*>(manager->Show<Overlay>(DisplayMode::Persistent));
     auto* fading = static_cast<GuiController*>(manager->Show<FadingScreen>(DisplayMode::Screen));

@@ -133,13 +133,33 @@ TEST_F(InputTest, HoldCarriesGameTimeAffectedByTheTimeScale) {
     EXPECT_FALSE(contract->IsPressed.Value());
 }
 
-TEST(InputScaling, JoystickDistancesScaleWithScreenArea) {
+TEST(InputScaling, JoystickDistancesScaleWithScreenAreaOncePerEnable) {
     coretest::World small;
     small.rt.SetScreen(
         engine::ScreenSettings::Make(1280, 720, 160, engine::ScreenOrientation::LandscapeLeft));
-    auto& scaled = MakeInputArea(small.rt);
-    // 1280 x 720 is 4/9 of the 1920 x 1080 reference area: the authored 10 becomes 4.444.
-    EXPECT_NEAR(scaled._sJoystickMinInputDistanceFromAnchor, 4.44444f, 1e-4);
+    auto& input = MakeInputArea(small.rt);
+    // 1280 x 720 is 4/9 of the 1920 x 1080 reference area: the authored 150 becomes 66.667.
+    for (int enable = 0; enable < 2; ++enable) {
+        EXPECT_NEAR(input.ScaledStaticJoystickMaxDistance(), 66.6667f, 1e-3) << enable;
+        EXPECT_NEAR(input.ScaledDynamicJoystickMaxDistance(), 66.6667f, 1e-3) << enable;
+        EXPECT_EQ(input._sJoystickMaxInputDistanceFromAnchor, 150.f) << "the authored value stays";
+        input.SetEnabled(false);
+        input.SetEnabled(true);
+    }
+}
+
+// A burst of more drag events than the look-back ring first holds, within its 0.5 s: no position is taken
+// as "0.5 s ago" before its time, so the resting check still compares with where the press began.
+TEST_F(InputTest, ABurstOfDragEventsDoesNotApplyALookBackPositionEarly) {
+    input->OnPointerDown({100, 500});
+    w.rt.Step(40);  // the resting checks run now (0.5 s after the press)
+    input->OnDrag({600, 500}, {500, 0});
+    for (int i = 1; i < 300; ++i)
+        input->OnDrag({600 + 0.2f * static_cast<float>(i), 500}, {0.2f, 0});
+    w.rt.Step(1);  // 560 px from the press: not resting, the run goes on
+    input->OnDrag({690, 500}, {30, 0});
+    EXPECT_EQ(rights, 1) << "590 px from the start of the run: a swipe";
+    EXPECT_GT(input->LookBackCapacity(), 256u) << "the ring grew for the burst";
 }
 
 // Pointer events injected into the platform reach the recognisers through the UI event system and the

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 
 #include "engine/backends/sdl/GlRenderBackend.h"
@@ -42,10 +43,12 @@ struct WindowScene {
     engine::render::RenderModule* module = nullptr;
 
     // withUi: the UI canvases are drawn too.
-    void Open(std::unique_ptr<engine::sdl::SdlWindow> w, bool withUi = false) {
+    // screenshotFolder: where the platform saves screenshots (the profile folder when empty).
+    void Open(std::unique_ptr<engine::sdl::SdlWindow> w, bool withUi = false,
+              std::filesystem::path screenshotFolder = {}) {
         window = std::move(w);
         auto gl = std::make_unique<engine::sdl::GlRenderBackend>();
-        auto p = std::make_unique<engine::sdl::SdlPlatform>(*window);
+        auto p = std::make_unique<engine::sdl::SdlPlatform>(*window, std::move(screenshotFolder));
         platform = p.get();
         platform->SetRenderer(&gl->Renderer());
         engine::RuntimeOptions o;

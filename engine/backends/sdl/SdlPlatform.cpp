@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <stdexcept>
 
 #include "engine/backends/sdl/GlRenderer.h"
 #include "engine/core/Runtime.h"
@@ -89,11 +90,30 @@ void SdlPlatform::Deliver(Runtime& runtime, const PlatformEvent& e) {
     }
 }
 
+// F12 and the screenshot service save into one folder: the one given (the profile with --profile), else the
+// user's pictures folder.
+std::filesystem::path SdlPlatform::ScreenshotFolder() const {
+    return PrepareFolder(screenshotFolder_.empty()
+                             ? ResolvePicturesFolder(ProfileFolderSources::FromEnvironment(std::nullopt))
+                             : screenshotFolder_,
+                         "the screenshot folder");
+}
+
+std::string SdlPlatform::SaveScreenshot(const std::string& fileName) {
+    if (renderer_ == nullptr) {
+        throw std::runtime_error("cannot save screenshot \"" + fileName + "\": nothing renders this window");
+    }
+    const std::filesystem::path name(fileName);
+    if (fileName.empty() || name.filename() != name || fileName == "." || fileName == "..") {
+        throw std::invalid_argument("screenshot name \"" + fileName + "\" must be a plain file name");
+    }
+    std::string path = (ScreenshotFolder() / name).string();
+    RequestScreenshot(path);
+    return path;
+}
+
 std::string SdlPlatform::F12ScreenshotPath(Runtime& runtime) const {
-    const std::filesystem::path folder = PrepareFolder(
-        screenshotFolder_.empty() ? ResolvePicturesFolder(ProfileFolderSources::FromEnvironment(std::nullopt))
-                                  : screenshotFolder_,
-        "the screenshot folder");
+    const std::filesystem::path folder = ScreenshotFolder();
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm local{};
     localtime_r(&now, &local);

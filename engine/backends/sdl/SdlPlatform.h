@@ -55,6 +55,9 @@ public:
     }
     // Pointer, wheel and key events are dropped (someone else drives the input); window events still count.
     void SetPlayerInputIgnored(bool ignored) { inputIgnored_ = ignored; }
+    bool CanSaveScreenshots() const override { return renderer_ != nullptr; }
+    // In the screenshot folder (the pictures folder unless one was given); `fileName` must be a plain name.
+    std::string SaveScreenshot(const std::string& fileName) override;
     // Where the last screenshot went (empty if none yet).
     const std::string& LastScreenshot() const { return lastScreenshot_; }
 
@@ -63,6 +66,7 @@ public:
 
 private:
     std::string F12ScreenshotPath(Runtime& runtime) const;
+    std::filesystem::path ScreenshotFolder() const;
 
     SdlWindow& window_;
     std::filesystem::path screenshotFolder_;
