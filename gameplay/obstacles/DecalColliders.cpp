@@ -1,6 +1,7 @@
 #include "gameplay/obstacles/DecalColliders.h"
 
 #include "core/App.h"
+#include "core/AwaitContract.h"
 #include "engine/content/ObjectReference.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider.h"
@@ -45,8 +46,8 @@ void ObstacleDecalCollider::OnEnabled() {
 }
 
 rx::Task<> ObstacleDecalCollider::Setup() {
-    _config = co_await rx::FirstValue(App::Common().ResolveAsync<CConfig>());
-    _cGame = co_await rx::FirstValue(App::Common().ResolveAsync<CGame>());
+    _config = co_await AwaitContract<CConfig>(App::Common());
+    _cGame = co_await AwaitContract<CGame>(App::Common());
     _lifetimeDisposables.Clear();
     _lifetimeDisposables.Add(_cGame->OnLevelCompleted.Subscribe([this](bool) { stopSpawn = true; }));
     _spawnPool = engine::Handle<engine::ObjectPool>(engine::Pools::Get(GetRuntime(), "SpawnPool"));

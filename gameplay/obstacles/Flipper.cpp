@@ -1,6 +1,7 @@
 #include "gameplay/obstacles/Flipper.h"
 
 #include "core/App.h"
+#include "core/AwaitContract.h"
 #include "core/Modules.h"
 #include "engine/reflect/FieldTable.h"
 #include "input/CInput.h"
@@ -34,10 +35,10 @@ void Flipper::OnDestroyed() {
 }
 
 rx::Task<> Flipper::Setup() {
-    _input = co_await rx::FirstValue(Modules::All().ResolveAsync<CInput>());
-    _config = co_await rx::FirstValue(App::Common().ResolveAsync<CConfig>());
-    _vibro = co_await rx::FirstValue(Modules::All().ResolveAsync<CVibrationsManager>());
-    _sound = co_await rx::FirstValue(App::Common().ResolveAsync<CSound>());
+    _input = co_await AwaitContract<CInput>(Modules::All());
+    _config = co_await AwaitContract<CConfig>(App::Common());
+    _vibro = co_await AwaitContract<CVibrationsManager>(Modules::All());
+    _sound = co_await AwaitContract<CSound>(App::Common());
     hinge = engine::Handle<engine::HingeJoint>(GetObject().GetComponent<engine::HingeJoint>());
     if (engine::HingeJoint* h = hinge.Get())
         h->SetUseSpring(true);

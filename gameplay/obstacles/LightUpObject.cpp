@@ -1,6 +1,7 @@
 #include "gameplay/obstacles/LightUpObject.h"
 
 #include "core/App.h"
+#include "core/AwaitContract.h"
 #include "engine/content/ObjectReference.h"
 #include "engine/core/Runtime.h"
 #include "engine/particles/ParticleSystem.h"
@@ -42,7 +43,7 @@ void LightUpObject::OnEnabled() {
 }
 
 rx::Task<> LightUpObject::Setup() {
-    _config = co_await rx::FirstValue(App::Common().ResolveAsync<CConfig>());
+    _config = co_await AwaitContract<CConfig>(App::Common());
     _spawnPool = engine::Handle<engine::ObjectPool>(engine::Pools::Get(GetRuntime(), "SpawnPool"));
 }
 

@@ -1,6 +1,7 @@
 #include "gameplay/obstacles/PlayerDamageCollider.h"
 
 #include "core/App.h"
+#include "core/AwaitContract.h"
 #include "core/Modules.h"
 #include "engine/content/ObjectReference.h"
 #include "engine/core/Runtime.h"
@@ -38,11 +39,11 @@ void PlayerDamageCollider::OnEnabled() {
 }
 
 rx::Task<> PlayerDamageCollider::Setup() {
-    _game = co_await rx::FirstValue(App::Common().ResolveAsync<CGame>());
-    _config = co_await rx::FirstValue(App::Common().ResolveAsync<CConfig>());
-    _damagePopup = co_await rx::FirstValue(App::Common().ResolveAsync<CDamagePopupInfo>());
-    _input = co_await rx::FirstValue(Tarnwick::Common::Modules::Modules::All().ResolveAsync<CInput>());
-    _sound = co_await rx::FirstValue(App::Common().ResolveAsync<CSound>());
+    _game = co_await AwaitContract<CGame>(App::Common());
+    _config = co_await AwaitContract<CConfig>(App::Common());
+    _damagePopup = co_await AwaitContract<CDamagePopupInfo>(App::Common());
+    _input = co_await AwaitContract<CInput>(Tarnwick::Common::Modules::Modules::All());
+    _sound = co_await AwaitContract<CSound>(App::Common());
     const auto& core = _config->Core();
     timeBetweenDamage = core.timeBetweenDamageObstacle;
     if (useDefaultDamage)

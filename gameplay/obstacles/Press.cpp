@@ -1,6 +1,7 @@
 #include "gameplay/obstacles/Press.h"
 
 #include "core/App.h"
+#include "core/AwaitContract.h"
 #include "core/OrvelLog.h"
 #include "engine/content/ObjectReference.h"
 #include "engine/core/Runtime.h"
@@ -71,7 +72,7 @@ void Press::OnEnabled() {
 }
 
 rx::Task<> Press::Setup() {
-    _damagePopup = co_await rx::FirstValue(App::Common().ResolveAsync<CDamagePopupInfo>());
+    _damagePopup = co_await AwaitContract<CDamagePopupInfo>(App::Common());
 }
 
 void Press::Start() {
