@@ -20,7 +20,7 @@ struct KeyName {
     const char* name;
     Key key;
 };
-constexpr std::array<KeyName, 13> kNamedKeys{{{"escape", Key::Escape},
+constexpr std::array<KeyName, 25> kNamedKeys{{{"escape", Key::Escape},
                                               {"return", Key::Return},
                                               {"space", Key::Space},
                                               {"backspace", Key::Backspace},
@@ -32,7 +32,19 @@ constexpr std::array<KeyName, 13> kNamedKeys{{{"escape", Key::Escape},
                                               {"backquote", Key::Backquote},
                                               {"enter", Key::Return},
                                               {"back", Key::Escape},
-                                              {"esc", Key::Escape}}};
+                                              {"esc", Key::Escape},
+                                              {"pad_a", Key::PadA},
+                                              {"pad_b", Key::PadB},
+                                              {"pad_x", Key::PadX},
+                                              {"pad_y", Key::PadY},
+                                              {"pad_lb", Key::PadLeftShoulder},
+                                              {"pad_rb", Key::PadRightShoulder},
+                                              {"pad_left", Key::PadLeft},
+                                              {"pad_right", Key::PadRight},
+                                              {"pad_up", Key::PadUp},
+                                              {"pad_down", Key::PadDown},
+                                              {"pad_start", Key::PadStart},
+                                              {"pad_back", Key::PadBack}}};
 
 class LineReader {
 public:
@@ -112,7 +124,7 @@ std::vector<ScriptedEvent> ParseScriptedInput(std::istream& in, const std::strin
         const char* action = nullptr;
         for (const auto& [key, value] : object.items()) {
             const bool isAction = key == "pointer" || key == "key" || key == "click";
-            if (!isAction && key != "t" && key != "x" && key != "y")
+            if (!isAction && key != "t" && key != "x" && key != "y" && key != "phase")
                 reader.Fail(fmt::format("unknown field \"{}\"", key));
             if (isAction && action)
                 reader.Fail(
@@ -134,6 +146,8 @@ std::vector<ScriptedEvent> ParseScriptedInput(std::istream& in, const std::strin
         const std::string_view kind = action;
         if (kind != "pointer" && (object.contains("x") || object.contains("y")))
             reader.Fail(fmt::format("fields \"x\" and \"y\" belong to pointer events, not \"{}\"", kind));
+        if (kind != "key" && object.contains("phase"))
+            reader.Fail(fmt::format("field \"phase\" belongs to key events, not \"{}\"", kind));
 
         if (kind == "pointer") {
             const std::string phase = reader.String(object["pointer"], "pointer");
@@ -155,7 +169,17 @@ std::vector<ScriptedEvent> ParseScriptedInput(std::istream& in, const std::strin
             const Key key = KeyFromName(name);
             if (key == Key::Unknown)
                 reader.Fail(fmt::format("field \"key\" names no known key: \"{}\"", name));
-            event.action = ScriptedKey{key};
+            ScriptedKey scripted{key, ScriptedKey::Phase::Press};
+            if (object.contains("phase")) {
+                const std::string phase = reader.String(object["phase"], "phase");
+                if (phase == "down")
+                    scripted.phase = ScriptedKey::Phase::Down;
+                else if (phase == "up")
+                    scripted.phase = ScriptedKey::Phase::Up;
+                else
+                    reader.Fail(fmt::format("field \"phase\" must be \"down\" or \"up\", got \"{}\"", phase));
+            }
+            event.action = scripted;
         } else {
             std::string path = reader.String(object["click"], "click");
             if (path.empty() || path.front() == '/')

@@ -67,6 +67,14 @@ void GuiManager::StartUp() {
         });
     }
     engine::Handle<GuiManager> self(this);
+    _lifetimeDisposables += GetRuntime().Scheduler().EveryDisposable(rx::Slot::Update, [self] {
+        if (!self)
+            return;
+        const engine::InputState& in = self->GetRuntime().Input();
+        if (in.GetKeyDown(engine::Key::Return) || in.GetKeyDown(engine::Key::Space) ||
+            in.GetKeyDown(engine::Key::PadA))
+            self->OnMainButtonPressed();
+    });
     _lifetimeDisposables += _contract->DoFadeIn.Subscribe([self](const FadeRequest& request) {
         if (self)
             self->FadeIn(request);
@@ -113,6 +121,19 @@ void GuiManager::OnAndroidBackButtonPressed() {
             return;
     }
     OnAndroidBackButtonPressedAndNobodyCares();
+}
+
+void GuiManager::OnMainButtonPressed() {
+    const auto snapshot = Snapshot();
+    for (auto it = snapshot.rbegin(); it != snapshot.rend(); ++it) {
+        auto* controller = dynamic_cast<GuiController*>(it->Controller.Get());
+        if (!controller || !controller->IsActiveAndEnabled())
+            continue;
+        if (controller->PressMainButton())
+            return;
+        if (IsDialogMode(it->Mode) && controller->IsModal)
+            return;
+    }
 }
 
 void GuiManager::DisableBackButtonProcessing(bool value, int priority) {

@@ -72,6 +72,10 @@ public:
         return _onGuiStackChanged;
     }
     void OnAndroidBackButtonPressed() override;
+    // Enter, Space or the gamepad's A went down: presses the main button of the topmost GUI that has one
+    // (GuiController::PressMainButton). A modal dialog without one takes the press (nothing under it is
+    // pressed); other GUIs without one (the HUD, a screen message) let it through.
+    void OnMainButtonPressed();
     void DisableBackButtonProcessing(bool value, int priority) override;
     void DisableBackButtonProcessing(bool disable) override;
     std::string LastOpenedGui() const override;

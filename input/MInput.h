@@ -13,6 +13,10 @@
 // Distances are pixels of a 1920 x 1080 reference screen: the joystick distances are scaled by the screen
 // area ratio on every enable (so a second enable scales them again, as the authored behaviour has it).
 //
+// Keyboard and gamepad: once per frame the manager reads the keys and the left stick into CInput.MoveAxis,
+// and turns the hold keys into the hold streams (IsPressed stays true while a finger or a hold key is down).
+// They are never turned into pointer events, so they fire no taps, swipes, drags or UI clicks.
+//
 // Steady dragging allocates nothing: the 0.5 s look-back of the swipe recogniser keeps the drag positions in
 // a fixed ring and applies the ones that are due before each no-movement check, instead of one timer per
 // drag event; the 10 ms movement reset reuses one scheduler ticket.
@@ -89,6 +93,8 @@ private:
     void RestartNoMovementWatches();
     void StaticJoystickAt(engine::Vec2 p);
     void DynamicJoystickStep();
+    // Keyboard and gamepad, once per frame (MInputDevices.cpp).
+    void ReadDevices();
     static engine::Vec2 JoystickInput(engine::Vec2 d, float minimum, float maximum);
     static engine::Vec2 LockAxes(engine::Vec2 p, engine::Vec2 anchor, ActiveAxes axes);
     double Now() const;
@@ -117,6 +123,9 @@ private:
     double _tapTime = 0;
     engine::Vec2 _tapPosition;
     double _holdTime = 0;
+    bool _pointerHolding = false;
+    bool _keyHolding = false;
+    double _keyHoldTime = 0;
 
     engine::Vec2 _staticAnchor;
 

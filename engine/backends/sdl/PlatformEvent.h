@@ -6,8 +6,10 @@
 //                                         0 left, 1 right, 2 middle for the mouse, 100 + n for touch finger n
 //                                         (fingers numbered in the order they went down, reused when free).
 //  Scroll                                 `scroll` = wheel steps, positive away from the user; x, y: pointer.
-//  KeyDown / KeyUp                        `key`; repeats are dropped. Escape and the Android back key are
+//  KeyDown / KeyUp                        `key` (keyboard or game-controller button); repeats are dropped. Escape and the Android back key are
 //                                         Key::Back. F11 (fullscreen) is handled by the window, not sent.
+//  PadAxis                                a game controller's left stick: `button` 0 = x (right), 1 = y (up),
+//                                         `x` = the position in -1…1 (a dead zone reads 0).
 //  Resized                                x, y = the new drawable size in pixels.
 //  Quit                                   the window was closed (or the system asked the program to quit).
 //  FocusLost / FocusGained                the window lost or regained keyboard focus.
@@ -22,6 +24,7 @@ enum class PlatformEventKind : uint8_t {
     Scroll,
     KeyDown,
     KeyUp,
+    PadAxis,
     Resized,
     Quit,
     FocusLost,
@@ -51,6 +54,18 @@ enum class Key : uint8_t {
     F9,
     F10,
     F12,
+    PadA,  // game-controller buttons
+    PadB,
+    PadX,
+    PadY,
+    PadLeftShoulder,
+    PadRightShoulder,
+    PadLeft,
+    PadRight,
+    PadUp,
+    PadDown,
+    PadStart,
+    PadBack,
     Letter,  // `code` holds the lower-case letter
     Digit,   // `code` holds the digit character
 };

@@ -35,6 +35,30 @@ engine::Key ToEngineKey(const PlatformEvent& e) {
             return K::Backquote;
         case Key::F12:
             return K::F12;
+        case Key::PadA:
+            return K::PadA;
+        case Key::PadB:
+            return K::PadB;
+        case Key::PadX:
+            return K::PadX;
+        case Key::PadY:
+            return K::PadY;
+        case Key::PadLeftShoulder:
+            return K::PadLeftShoulder;
+        case Key::PadRightShoulder:
+            return K::PadRightShoulder;
+        case Key::PadLeft:
+            return K::PadLeft;
+        case Key::PadRight:
+            return K::PadRight;
+        case Key::PadUp:
+            return K::PadUp;
+        case Key::PadDown:
+            return K::PadDown;
+        case Key::PadStart:
+            return K::PadStart;
+        case Key::PadBack:
+            return K::PadBack;
         case Key::Letter:
             if (e.code >= 'a' && e.code <= 'z') {
                 return static_cast<K>(static_cast<int>(K::A) + (e.code - 'a'));
@@ -63,14 +87,33 @@ int ToEngineButton(int button) {
 
 }  // namespace
 
-SdlPlatform::SdlPlatform(SdlWindow& window, std::filesystem::path screenshotFolder)
-    : window_(window), screenshotFolder_(std::move(screenshotFolder)) {
+SdlPlatform::SdlPlatform(SdlWindow& window, std::filesystem::path screenshotFolder, bool portraitView)
+    : window_(window), screenshotFolder_(std::move(screenshotFolder)), portraitView_(portraitView) {
     events_.reserve(64);
+    view_ = CurrentView();
+}
+
+ViewFit SdlPlatform::CurrentView() const {
+    const ScreenGeometry g = window_.Geometry();
+    if (portraitView_)
+        return ViewFit::Portrait(g.drawableWidth, g.drawableHeight);
+    ViewFit whole;
+    whole.width = g.drawableWidth;
+    whole.height = g.drawableHeight;
+    return whole;
 }
 
 ScreenSettings SdlPlatform::CurrentScreen() const {
-    const ScreenGeometry g = window_.Geometry();
-    return ScreenSettings::Make(g.drawableWidth, g.drawableHeight, window_.Dpi());
+    const ViewFit v = CurrentView();
+    return ScreenSettings::Make(v.width, v.height, window_.Dpi());
+}
+
+void SdlPlatform::SetRenderer(GlRenderer* renderer) {
+    renderer_ = renderer;
+    if (renderer_ && portraitView_) {
+        const ScreenGeometry g = window_.Geometry();
+        renderer_->SetWindowView(view_.x, view_.y, g.drawableWidth, g.drawableHeight);
+    }
 }
 
 void SdlPlatform::PollEvents(Runtime& runtime) {
@@ -92,14 +135,24 @@ void SdlPlatform::Deliver(Runtime& runtime, const PlatformEvent& e) {
                       : e.kind == PlatformEventKind::PointerUp ? PointerPhase::Up
                                                                : PointerPhase::Move;
             p.button = ToEngineButton(e.button);
-            p.position = {e.x, e.y};
+            p.position = view_.ToView({e.x, e.y});
+            const std::uint32_t bit = p.button >= 0 && p.button < 32 ? 1u << p.button : 0u;
+            if (p.phase == PointerPhase::Down && !view_.Contains({e.x, e.y})) {
+                pressedOnBar_ |= bit;
+                break;
+            }
+            if ((pressedOnBar_ & bit) != 0) {
+                if (p.phase == PointerPhase::Up)
+                    pressedOnBar_ &= ~bit;
+                break;
+            }
             input.FeedPointer(p);
             break;
         }
         case PlatformEventKind::Scroll: {
             PointerEvent p;
             p.phase = PointerPhase::Scroll;
-            p.position = {e.x, e.y};
+            p.position = view_.ToView({e.x, e.y});
             p.scroll = {0, e.scroll};
             input.FeedPointer(p);
             break;
@@ -112,17 +165,28 @@ void SdlPlatform::Deliver(Runtime& runtime, const PlatformEvent& e) {
             }
             if (const engine::Key k = ToEngineKey(e); k != engine::Key::Unknown) {
                 input.FeedKey(k, down);
+                if (k == engine::Key::PadB || k == engine::Key::PadBack)
+                    input.FeedKey(engine::Key::Escape, down);
             }
             break;
         }
+        case PlatformEventKind::PadAxis:
+            input.FeedAxis(e.button == 0 ? engine::PadAxis::PadLeftX : engine::PadAxis::PadLeftY, e.x);
+            break;
         case PlatformEventKind::Resized:
+            view_ = CurrentView();
+            SetRenderer(renderer_);
             runtime.SetScreen(CurrentScreen());
             break;
         case PlatformEventKind::Quit:
             runtime.Quit();
             break;
         case PlatformEventKind::FocusLost:
+            input.ReleaseAll();
+            runtime.SetPaused(true);
+            break;
         case PlatformEventKind::FocusGained:
+            runtime.SetPaused(false);
             break;
     }
 }

@@ -1,7 +1,15 @@
 #pragma once
 // The engine platform of the window build, over an SdlWindow:
-//   pointer   mouse buttons and touches become engine pointer events in drawable pixels, origin bottom-left,
-//             y up; button 0 left, 1 right, 2 middle; touch finger n is button n (0 = the first finger).
+//   view      with a portrait view (the game's window), the screen is the largest 9 : 16 rectangle that
+//             fits the drawable, centred, with black bars around it (engine::ViewFit); otherwise the whole
+//             drawable. The renderer draws into the view; screen size, DPI and safe area are the view's.
+//   pointer   mouse buttons and touches become engine pointer events in view pixels, origin bottom-left,
+//             y up; button 0 left, 1 right, 2 middle; touch finger n is button n (0 = the first finger). A
+//             press on a bar is dropped (with its release); moves and releases of a press that began in the
+//             view are delivered even when the pointer has left it.
+//   gamepad   SDL game controllers: buttons are Key::Pad… keys, the left stick the axes PadLeftX/Y (y up);
+//             B and Back also press Escape (the back key).
+//   focus     losing focus pauses the runtime and releases held keys; regaining it resumes.
 //   wheel     a Scroll pointer event, steps in `scroll.y` (positive away from the user).
 //   keys      key state (Escape is the back key); F11 toggles fullscreen (the window does it), F12 saves a
 //             PNG screenshot in the profile folder at the end of that frame.
@@ -11,6 +19,7 @@
 //             cleanly and nothing written is lost.
 // Device: a desktop, never an editor; code that asks for Android or iOS gets false.
 // Present() swaps the window's buffers (after saving a requested screenshot from the finished frame).
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -27,7 +36,8 @@ enum class DeviceKind { Desktop, Android, IPhone };
 
 class SdlPlatform final : public Platform {
 public:
-    explicit SdlPlatform(SdlWindow& window, std::filesystem::path screenshotFolder = {});
+    explicit SdlPlatform(SdlWindow& window, std::filesystem::path screenshotFolder = {},
+                         bool portraitView = false);
 
     std::string_view Name() const override { return "sdl"; }
     void PollEvents(Runtime& runtime) override;
@@ -39,12 +49,14 @@ public:
     static constexpr bool IsAndroid() { return false; }
     static constexpr bool IsIos() { return false; }
 
-    // The screen as the window is now.
+    // The screen as the window is now (the view's size with a portrait view).
     ScreenSettings CurrentScreen() const;
+    // Where the screen lies in the drawable.
+    ViewFit CurrentView() const;
 
     // Screenshots are read from this renderer (set by the window loop); without one, requests are dropped
     // with a warning.
-    void SetRenderer(GlRenderer* renderer) { renderer_ = renderer; }
+    void SetRenderer(GlRenderer* renderer);
     // Saves the frame being drawn, just before it is presented.
     void RequestScreenshot(std::string path) { pendingScreenshot_ = std::move(path); }
     // Where the last screenshot went (empty if none yet).
@@ -59,6 +71,9 @@ private:
     SdlWindow& window_;
     std::filesystem::path screenshotFolder_;
     GlRenderer* renderer_ = nullptr;
+    bool portraitView_ = false;
+    ViewFit view_;
+    std::uint32_t pressedOnBar_ = 0;  // buttons whose press fell on a bar
     std::vector<PlatformEvent> events_;
     std::string pendingScreenshot_;
     std::string lastScreenshot_;

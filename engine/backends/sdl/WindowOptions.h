@@ -12,6 +12,11 @@ struct WindowOptions {
     bool vsync = true;
     bool fullscreen = false;
     bool hidden = false;  // tests render off screen in a hidden window
+    // The smallest size the window can be given, in points (0: no minimum).
+    int minWidth = 0;
+    int minHeight = 0;
+    // The game draws a 9 : 16 portrait view, letter- or pillar-boxed in the window (SdlPlatform).
+    bool portraitView = false;
 };
 
 }  // namespace engine::sdl

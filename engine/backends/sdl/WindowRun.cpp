@@ -54,7 +54,7 @@ int RunWindow(const WindowRunOptions& options, const std::function<void(Runtime&
         sound = SdlAudioBackend::Open(audioError);
     }
 
-    auto platform = std::make_unique<SdlPlatform>(window, options.profileDir);
+    auto platform = std::make_unique<SdlPlatform>(window, options.profileDir, options.window.portraitView);
     SdlPlatform& sdlPlatform = *platform;
     sdlPlatform.SetRenderer(&renderer);
 
