@@ -20,7 +20,7 @@ struct KeyName {
     const char* name;
     Key key;
 };
-constexpr std::array<KeyName, 25> kNamedKeys{{{"escape", Key::Escape},
+constexpr std::array<KeyName, 13> kNamedKeys{{{"escape", Key::Escape},
                                               {"return", Key::Return},
                                               {"space", Key::Space},
                                               {"backspace", Key::Backspace},
@@ -32,19 +32,7 @@ constexpr std::array<KeyName, 25> kNamedKeys{{{"escape", Key::Escape},
                                               {"backquote", Key::Backquote},
                                               {"enter", Key::Return},
                                               {"back", Key::Escape},
-                                              {"esc", Key::Escape},
-                                              {"pad_a", Key::PadA},
-                                              {"pad_b", Key::PadB},
-                                              {"pad_x", Key::PadX},
-                                              {"pad_y", Key::PadY},
-                                              {"pad_lb", Key::PadLeftShoulder},
-                                              {"pad_rb", Key::PadRightShoulder},
-                                              {"pad_left", Key::PadLeft},
-                                              {"pad_right", Key::PadRight},
-                                              {"pad_up", Key::PadUp},
-                                              {"pad_down", Key::PadDown},
-                                              {"pad_start", Key::PadStart},
-                                              {"pad_back", Key::PadBack}}};
+                                              {"esc", Key::Escape}}};
 
 class LineReader {
 public:

@@ -12,6 +12,7 @@
 #include "engine/physics/Colliders.h"
 #include "engine/pool/ObjectPool.h"
 #include "engine/pool/Pools.h"
+#include "gameplay/GameFeel.h"
 #include "gameplay/HPBar.h"
 #include "gameplay/MDamagePopupInfo.h"
 #include "managers/MConfig.h"
@@ -152,8 +153,11 @@ void HumanRagdoll::ApplyDamage(int damage) {
     const float delay = _config ? _config->Core().vibroTimeDelay : 0.f;
     if (now - _lastVibroTime > delay) {
         health -= damage;
-        if (HPBar* bar = _hpBar.Get())
+        if (HPBar* bar = _hpBar.Get()) {
             bar->ChangeHealthBar();
+            if (health > 0 && static_cast<float>(damage) >= Feel::kHeavyHitShare * bar->healthOnStart)
+                Feel::ShakeMainCamera(GetRuntime(), Feel::kHeavyHitShake);
+        }
         if (_vibro)
             _vibro->PlayVibration.Execute(1);
         _lastVibroTime = now;
@@ -175,6 +179,8 @@ void HumanRagdoll::CheckDead() {
         if (CGame::LevelInfo* level = _game->Level())
             level->countEnemies -= 1;
     }
+    Feel::PlayContactSound(Orvel::HyperCasualTemplate::Managers::SoundType::FigureKill);
+    Feel::ShakeMainCamera(GetRuntime(), Feel::kKillShake);
     SpawnDieFX();
     Die();
 }

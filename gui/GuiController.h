@@ -25,7 +25,7 @@
 // declares DescribeFields(FieldTable<Self>& f) { f.Base<GuiController>(); }, or pool copies lose the
 // inherited editor values (animation type, speeds).
 //
-// Main button: `mainButton` (authored, optional) is the button that Enter, Space and the gamepad's A press
+// Main button: `mainButton` (authored, optional) is the button that Enter and Space (and a gamepad's A) press
 // on this GUI (the lobby's play, the result screens' continue, a dialog's close); the GUI manager routes the
 // keys to the topmost GUI that has one (GuiManager::OnMainButtonPressed).
 //

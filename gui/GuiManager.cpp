@@ -71,8 +71,8 @@ void GuiManager::StartUp() {
         if (!self)
             return;
         const engine::InputState& in = self->GetRuntime().Input();
-        if (in.GetKeyDown(engine::Key::Return) || in.GetKeyDown(engine::Key::Space) ||
-            in.GetKeyDown(engine::Key::PadA))
+        // The window build delivers the gamepad's A as Return.
+        if (in.GetKeyDown(engine::Key::Return) || in.GetKeyDown(engine::Key::Space))
             self->OnMainButtonPressed();
     });
     _lifetimeDisposables += _contract->DoFadeIn.Subscribe([self](const FadeRequest& request) {

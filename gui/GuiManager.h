@@ -72,7 +72,7 @@ public:
         return _onGuiStackChanged;
     }
     void OnAndroidBackButtonPressed() override;
-    // Enter, Space or the gamepad's A went down: presses the main button of the topmost GUI that has one
+    // Enter or Space (a gamepad's A arrives as Enter) went down: presses the main button of the topmost GUI that has one
     // (GuiController::PressMainButton). A modal dialog without one takes the press (nothing under it is
     // pressed); other GUIs without one (the HUD, a screen message) let it through.
     void OnMainButtonPressed();

@@ -1,5 +1,6 @@
 // Keyboard and gamepad play: the move axis and the hold keys (see MInput.h).
 #include <algorithm>
+#include <initializer_list>
 
 #include "engine/core/Runtime.h"
 #include "input/MInput.h"
@@ -18,16 +19,16 @@ bool AnyHeld(const engine::InputState& in, std::initializer_list<Key> keys) {
 
 void MInput::ReadDevices() {
     const engine::InputState& in = GetRuntime().Input();
-    float axis = in.GetAxis(engine::PadAxis::PadLeftX);
-    if (AnyHeld(in, {Key::Left, Key::A, Key::PadLeft}))
+    // The window build delivers the gamepad's d-pad, stick and shoulders as these keys.
+    float axis = 0;
+    if (AnyHeld(in, {Key::Left, Key::A}))
         axis -= 1;
-    if (AnyHeld(in, {Key::Right, Key::D, Key::PadRight}))
+    if (AnyHeld(in, {Key::Right, Key::D}))
         axis += 1;
-    axis = std::clamp(axis, -1.f, 1.f);
     if (axis != _contract->MoveAxis.Value())
         _contract->MoveAxis.Set(axis);
 
-    const bool hold = AnyHeld(in, {Key::Up, Key::W, Key::PadLeftShoulder, Key::PadRightShoulder});
+    const bool hold = AnyHeld(in, {Key::Up, Key::W});
     if (hold == _keyHolding)
         return;
     _keyHolding = hold;

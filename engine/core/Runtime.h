@@ -79,9 +79,6 @@ public:
 
     // --- services ---------------------------------------------------------------------------------------
     GameClock& Time() { return _clock; }
-    // Pauses the game's clocks (GameClock::SetPaused); the window build does it while it has no focus.
-    void SetPaused(bool paused) { _clock.SetPaused(paused); }
-    bool Paused() const { return _clock.Paused(); }
     const GameClock& Time() const { return _clock; }
     // The scheduler under every timed thing; while this runtime is current it is also rx's current scheduler,
     // and errors of tasks nobody awaits reach this runtime's log as exceptions.

@@ -68,18 +68,4 @@ void InputState::FeedKey(Key key, bool down) {
     }
 }
 
-void InputState::FeedAxis(PadAxis axis, float value) {
-    const auto i = static_cast<std::size_t>(axis);
-    if (i >= _axes.size())
-        return;
-    _axes[i] = value != value ? 0.f : (value < -1.f ? -1.f : (value > 1.f ? 1.f : value));
-}
-
-void InputState::ReleaseAll() {
-    for (std::size_t i = 1; i < kKeys; ++i)
-        if (_held[i])
-            FeedKey(static_cast<Key>(i), false);
-    _axes.fill(0.f);
-}
-
 }  // namespace engine

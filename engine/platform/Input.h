@@ -1,8 +1,6 @@
 #pragma once
 // Input state of one frame, fed by the platform backend in phase 2: pointer events (positions in pixels,
-// origin bottom-left, y up), key state (down this frame / held / up this frame) and the gamepad. Escape is
-// the back key. A gamepad's buttons are keys of their own (Key::Pad…), so every reader of keys (and the
-// headless scripted input) handles them alike; its sticks are axes in -1…1 that hold their last value.
+// origin bottom-left, y up) and key state (down this frame / held / up this frame). Escape is the back key.
 #include <array>
 #include <cstdint>
 #include <span>
@@ -81,23 +79,8 @@ enum class Key : std::uint16_t {
     F11,
     F12,
     Backquote,  // the developer console key
-    // Gamepad buttons (SDL game-controller layout: A is the bottom face button).
-    PadA,
-    PadB,
-    PadX,
-    PadY,
-    PadLeftShoulder,
-    PadRightShoulder,
-    PadLeft,  // d-pad
-    PadRight,
-    PadUp,
-    PadDown,
-    PadStart,
-    PadBack,
     Count
 };
-
-enum class PadAxis : std::uint8_t { PadLeftX, PadLeftY, Count };
 
 class InputState {
 public:
@@ -112,10 +95,6 @@ public:
     void BeginFrame();
     void FeedPointer(const PointerEvent& event);
     void FeedKey(Key key, bool down);
-    // A stick's position in -1…1 (x right, y up); kept until the next feed.
-    void FeedAxis(PadAxis axis, float value);
-    // Releases every held key and centres the sticks (the window lost focus: its key-ups go elsewhere).
-    void ReleaseAll();
     // A pointer event from a program acting as the player (the built-in autoplay): queued now and fed at
     // the start of the next platform-event pass, before the platform's own events, so it reaches the
     // event system and the game exactly as a touch would, whatever the backend.
@@ -137,10 +116,6 @@ public:
     bool GetKeyUp(Key key) const { return Index(key) && _up[Index(key)]; }
     bool BackPressed() const { return GetKeyDown(Key::Escape); }
     bool AnyKeyDown() const { return _anyDown; }
-    float GetAxis(PadAxis axis) const {
-        const auto i = static_cast<std::size_t>(axis);
-        return i < _axes.size() ? _axes[i] : 0.f;
-    }
 
 private:
     static std::size_t Index(Key key) {
@@ -159,7 +134,6 @@ private:
     std::array<bool, kKeys> _down{};
     std::array<bool, kKeys> _up{};
     bool _anyDown = false;
-    std::array<float, static_cast<std::size_t>(PadAxis::Count)> _axes{};
 };
 
 }  // namespace engine

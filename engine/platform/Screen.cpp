@@ -1,6 +1,5 @@
 #include "engine/platform/Screen.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -29,24 +28,6 @@ std::string ScreenSettings::Validate() const {
                std::to_string(a.width) + ", " + std::to_string(a.height) + ") must lie inside the " +
                std::to_string(width) + " x " + std::to_string(height) + " screen";
     return {};
-}
-
-ViewFit ViewFit::Portrait(int drawableWidth, int drawableHeight) {
-    const int w = std::max(drawableWidth, 1), h = std::max(drawableHeight, 1);
-    ViewFit v;
-    // Width-limited when w / h < 9 / 16, else height-limited; integer pixels, never larger than the window.
-    if (static_cast<long long>(w) * kAspectHeight <= static_cast<long long>(h) * kAspectWidth) {
-        v.width = w;
-        v.height = std::max(1, static_cast<int>(std::lround(static_cast<double>(w) * kAspectHeight / kAspectWidth)));
-        v.height = std::min(v.height, h);
-    } else {
-        v.height = h;
-        v.width = std::max(1, static_cast<int>(std::lround(static_cast<double>(h) * kAspectWidth / kAspectHeight)));
-        v.width = std::min(v.width, w);
-    }
-    v.x = (w - v.width) / 2;
-    v.y = (h - v.height) / 2;
-    return v;
 }
 
 }  // namespace engine

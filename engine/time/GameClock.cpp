@@ -17,7 +17,7 @@ void GameClock::SetTimeScale(double scale) {
 
 void GameClock::BeginFrame(double realDelta) {
     realDelta = std::max(0.0, realDelta);
-    const double clamped = _paused ? 0.0 : std::min(realDelta, kMaxDelta);
+    const double clamped = std::min(realDelta, kMaxDelta);
     _realDelta = realDelta;
     _frame.frame += 1;
     _frame.timeScale = _pendingScale;

@@ -36,11 +36,6 @@ public:
     // scale; 0 stops game time (and fixed steps).
     void SetTimeScale(double scale);
     bool InFixedStep() const { return _inFixedStep; }
-    // While paused (the window lost focus) frames go on but game and unscaled time stand still: no fixed
-    // steps, timers, tweens or routines waiting on time advance. Real time goes on. Takes effect from the
-    // next frame.
-    void SetPaused(bool paused) { _paused = paused; }
-    bool Paused() const { return _paused; }
     // The times as the scheduler sees them right now (the fixed clock inside fixed steps).
     const rx::FrameTimes& Times() const { return _now; }
 
@@ -59,7 +54,6 @@ private:
     double _pendingScale = 1;
     std::int64_t _fixedSteps = 0;
     bool _inFixedStep = false;
-    bool _paused = false;
 };
 
 }  // namespace engine

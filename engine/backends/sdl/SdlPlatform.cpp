@@ -36,29 +36,24 @@ engine::Key ToEngineKey(const PlatformEvent& e) {
         case Key::F12:
             return K::F12;
         case Key::PadA:
-            return K::PadA;
+            return K::Return;
         case Key::PadB:
-            return K::PadB;
-        case Key::PadX:
-            return K::PadX;
-        case Key::PadY:
-            return K::PadY;
-        case Key::PadLeftShoulder:
-            return K::PadLeftShoulder;
-        case Key::PadRightShoulder:
-            return K::PadRightShoulder;
-        case Key::PadLeft:
-            return K::PadLeft;
-        case Key::PadRight:
-            return K::PadRight;
-        case Key::PadUp:
-            return K::PadUp;
-        case Key::PadDown:
-            return K::PadDown;
-        case Key::PadStart:
-            return K::PadStart;
         case Key::PadBack:
-            return K::PadBack;
+            return K::Escape;
+        case Key::PadLeft:
+            return K::Left;
+        case Key::PadRight:
+            return K::Right;
+        case Key::PadUp:
+        case Key::PadLeftShoulder:
+        case Key::PadRightShoulder:
+            return K::Up;
+        case Key::PadDown:
+            return K::Down;
+        case Key::PadX:
+        case Key::PadY:
+        case Key::PadStart:
+            return K::Unknown;
         case Key::Letter:
             if (e.code >= 'a' && e.code <= 'z') {
                 return static_cast<K>(static_cast<int>(K::A) + (e.code - 'a'));
@@ -95,12 +90,38 @@ SdlPlatform::SdlPlatform(SdlWindow& window, std::filesystem::path screenshotFold
 
 ViewFit SdlPlatform::CurrentView() const {
     const ScreenGeometry g = window_.Geometry();
-    if (portraitView_)
-        return ViewFit::Portrait(g.drawableWidth, g.drawableHeight);
-    ViewFit whole;
-    whole.width = g.drawableWidth;
-    whole.height = g.drawableHeight;
-    return whole;
+    return portraitView_ ? ViewFit::Portrait(g.drawableWidth, g.drawableHeight)
+                         : ViewFit::Whole(g.drawableWidth, g.drawableHeight);
+}
+
+void SdlPlatform::Hold(Runtime& runtime, engine::Key key, bool down) {
+    std::uint8_t& holds = holds_[static_cast<std::size_t>(key)];
+    if (down) {
+        if (holds++ == 0)
+            runtime.Input().FeedKey(key, true);
+    } else if (holds > 0 && --holds == 0) {
+        runtime.Input().FeedKey(key, false);
+    }
+}
+
+// Past half its travel the stick holds the key of its direction (x: Left / Right, y: Up only); it lets go
+// once back under a third, so a stick resting near the threshold does not chatter.
+void SdlPlatform::Stick(Runtime& runtime, int axis, float value) {
+    int& side = axis == 0 ? stickXSide_ : stickYSide_;
+    const int pushed = value >= 0.5f ? 1 : (value <= -0.5f ? -1 : 0);
+    const int now = side != 0 && static_cast<float>(side) * value >= 0.33f ? side : pushed;
+    if (now == side)
+        return;
+    const auto keyOf = [axis](int direction) {
+        if (axis == 0)
+            return direction < 0 ? engine::Key::Left : engine::Key::Right;
+        return direction > 0 ? engine::Key::Up : engine::Key::Unknown;
+    };
+    if (side != 0 && keyOf(side) != engine::Key::Unknown)
+        Hold(runtime, keyOf(side), false);
+    if (now != 0 && keyOf(now) != engine::Key::Unknown)
+        Hold(runtime, keyOf(now), true);
+    side = now;
 }
 
 ScreenSettings SdlPlatform::CurrentScreen() const {
@@ -164,14 +185,12 @@ void SdlPlatform::Deliver(Runtime& runtime, const PlatformEvent& e) {
                 RequestScreenshot(F12ScreenshotPath(runtime));
             }
             if (const engine::Key k = ToEngineKey(e); k != engine::Key::Unknown) {
-                input.FeedKey(k, down);
-                if (k == engine::Key::PadB || k == engine::Key::PadBack)
-                    input.FeedKey(engine::Key::Escape, down);
+                Hold(runtime, k, down);
             }
             break;
         }
         case PlatformEventKind::PadAxis:
-            input.FeedAxis(e.button == 0 ? engine::PadAxis::PadLeftX : engine::PadAxis::PadLeftY, e.x);
+            Stick(runtime, e.button, e.x);
             break;
         case PlatformEventKind::Resized:
             view_ = CurrentView();
@@ -182,11 +201,23 @@ void SdlPlatform::Deliver(Runtime& runtime, const PlatformEvent& e) {
             runtime.Quit();
             break;
         case PlatformEventKind::FocusLost:
-            input.ReleaseAll();
-            runtime.SetPaused(true);
+            for (std::size_t k = 0; k < holds_.size(); ++k) {
+                if (holds_[k] > 0)
+                    input.FeedKey(static_cast<engine::Key>(k), false);
+                holds_[k] = 0;
+            }
+            stickXSide_ = stickYSide_ = 0;
+            if (!paused_) {
+                paused_ = true;
+                pausedScale_ = runtime.Time().TimeScale();
+                runtime.Time().SetTimeScale(0);
+            }
             break;
         case PlatformEventKind::FocusGained:
-            runtime.SetPaused(false);
+            if (paused_) {
+                paused_ = false;
+                runtime.Time().SetTimeScale(pausedScale_);
+            }
             break;
     }
 }

@@ -7,9 +7,12 @@
 //             y up; button 0 left, 1 right, 2 middle; touch finger n is button n (0 = the first finger). A
 //             press on a bar is dropped (with its release); moves and releases of a press that began in the
 //             view are delivered even when the pointer has left it.
-//   gamepad   SDL game controllers: buttons are Key::Pad… keys, the left stick the axes PadLeftX/Y (y up);
-//             B and Back also press Escape (the back key).
-//   focus     losing focus pauses the runtime and releases held keys; regaining it resumes.
+//   gamepad   SDL game controllers arrive as the keys they stand for: A = Return, B and Back = Escape (the
+//             back key), d-pad left / right / up = Left / Right / Up, either shoulder = Up (the hold); the
+//             left stick past half its travel holds Left or Right (and Up when pushed up). A key held by
+//             the keyboard and the pad at once is released when both let go.
+//   focus     losing focus releases every held key and pauses the game (time scale 0, the scale it had is
+//             put back when the focus returns; unscaled-time UI animations go on); regaining it resumes.
 //   wheel     a Scroll pointer event, steps in `scroll.y` (positive away from the user).
 //   keys      key state (Escape is the back key); F11 toggles fullscreen (the window does it), F12 saves a
 //             PNG screenshot in the profile folder at the end of that frame.
@@ -19,6 +22,7 @@
 //             cleanly and nothing written is lost.
 // Device: a desktop, never an editor; code that asks for Android or iOS gets false.
 // Present() swaps the window's buffers (after saving a requested screenshot from the finished frame).
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -26,7 +30,9 @@
 
 #include "engine/backends/sdl/SdlWindow.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
+#include "engine/platform/ViewFit.h"
 
 namespace engine::sdl {
 
@@ -74,6 +80,13 @@ private:
     bool portraitView_ = false;
     ViewFit view_;
     std::uint32_t pressedOnBar_ = 0;  // buttons whose press fell on a bar
+    std::array<std::uint8_t, static_cast<std::size_t>(engine::Key::Count)> holds_{};  // keyboard + pad
+    int stickXSide_ = 0, stickYSide_ = 0;  // -1, 0, 1: the key the stick holds
+    bool paused_ = false;
+    double pausedScale_ = 1;
+
+    void Hold(Runtime& runtime, engine::Key key, bool down);
+    void Stick(Runtime& runtime, int axis, float value);
     std::vector<PlatformEvent> events_;
     std::string pendingScreenshot_;
     std::string lastScreenshot_;
