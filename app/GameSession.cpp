@@ -9,6 +9,7 @@
 #include "app/Registration.h"
 #include "app/Validate.h"
 #include "core/OrvelLog.h"
+#include "core/SettingsStoreHolder.h"
 #include "engine/backends/sdl/WindowRun.h"
 #include "engine/content/Assets.h"
 #include "engine/content/SceneLoading.h"
@@ -17,7 +18,6 @@
 #include "engine/services/ProfileFolder.h"
 #include "engine/services/QualityLevels.h"
 #include "engine/store/SettingsStore.h"
-#include "core/SettingsStoreHolder.h"
 
 namespace app {
 

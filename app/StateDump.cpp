@@ -170,7 +170,8 @@ void DumpShownObjects(const engine::SceneObject& object, const std::string& path
     }
     for (std::size_t i = 0; i < object.ChildCount(); ++i) {
         const engine::SceneObject& child = object.Child(i);
-        DumpShownObjects(child, path.empty() ? std::string(child.Name()) : path + "/" + std::string(child.Name()),
+        DumpShownObjects(child,
+                         path.empty() ? std::string(child.Name()) : path + "/" + std::string(child.Name()),
                          texts, rects);
     }
 }

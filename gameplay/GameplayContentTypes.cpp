@@ -7,7 +7,6 @@
 #include "gameplay/CameraShake.h"
 #include "gameplay/HPBar.h"
 #include "gameplay/HumanRagdoll.h"
-#include "gameplay/level/LevelInfo.h"
 #include "gameplay/LevelTemplate.h"
 #include "gameplay/MDamagePopupInfo.h"
 #include "gameplay/SDamageBalls.h"
@@ -20,6 +19,7 @@
 #include "gameplay/helpers/LookAtCamera.h"
 #include "gameplay/helpers/ParticleLifeTime.h"
 #include "gameplay/helpers/TriggerSceneObject.h"
+#include "gameplay/level/LevelInfo.h"
 #include "managers/MGame.h"
 
 namespace Orvel::Wobblecrash {

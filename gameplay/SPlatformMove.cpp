@@ -59,8 +59,8 @@ void SPlatformMove::RunAxisMove() {
         return;
     const engine::Vec3 local = moved->LocalPosition();
     const auto clamp = static_cast<float>(_clamp);
-    const float step = axis * kAxisFingerSpeed * _factor * kGain *
-                       static_cast<float>(GetRuntime().Time().FixedDeltaTime());
+    const float step =
+        axis * kAxisFingerSpeed * _factor * kGain * static_cast<float>(GetRuntime().Time().FixedDeltaTime());
     moved->SetLocalPosition({std::clamp(local.x + step, -clamp, clamp), 0, local.z});
 }
 

@@ -8,6 +8,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/pool/Pools.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/RectTransform.h"
 #include "gui/GuiController.h"
@@ -131,7 +132,8 @@ void GuiManager::OnMainButtonPressed() {
             continue;
         if (controller->PressMainButton())
             return;
-        if (IsDialogMode(it->Mode) && controller->IsModal)
+        if (IsDialogMode(it->Mode) &&
+            engine::ui::CanvasGroup::EffectiveBlocksRaycasts(controller->GetObject()))
             return;
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The input manager's public face in Modules::All(): gestures recognised on the full-screen input area.
-// Positions are screen pixels, origin bottom-left, y up. MoveAxis is an addition for keyboard and gamepad play.
+// Positions are screen pixels, origin bottom-left, y up. MoveAxis is an addition for keyboard and gamepad
+// play.
 #include "core/Contract.h"
 #include "engine/core/EngineObject.h"
 #include "engine/math/Vector.h"

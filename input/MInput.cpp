@@ -8,9 +8,9 @@
 
 #include "core/ContractExtension.h"
 #include "core/Modules.h"
+#include "core/RegisterForLife.h"
 #include "engine/core/Runtime.h"
 #include "input/InputImageReceiver.h"
-#include "core/RegisterForLife.h"
 
 using Tarnwick::Common::Modules::Input::MInput;
 WC_ENUM_NAMES(MInput::ActiveAxes, {MInput::ActiveAxes::OnlyX, "OnlyX"}, {MInput::ActiveAxes::OnlyY, "OnlyY"},
@@ -114,7 +114,8 @@ void MInput::OnEnabled() {
             if (_contract->DynamicJoystickInputActive.Value())
                 DynamicJoystickStep();
         });
-    _lifetimeDisposables += GetRuntime().Scheduler().EveryDisposable(rx::Slot::Update, [this] { ReadDevices(); });
+    _lifetimeDisposables +=
+        GetRuntime().Scheduler().EveryDisposable(rx::Slot::Update, [this] { ReadDevices(); });
     _bound = true;
 
     _contract->Rect.Set(_inputUiRect);

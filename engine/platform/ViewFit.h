@@ -20,14 +20,12 @@ struct ViewFit {
         ViewFit v;
         if (static_cast<long long>(w) * kAspectHeight <= static_cast<long long>(h) * kAspectWidth) {
             v.width = w;  // narrower than 9 : 16: bars above and below
-            v.height = std::clamp(static_cast<int>(std::lround(static_cast<double>(w) * kAspectHeight /
-                                                               kAspectWidth)),
-                                  1, h);
+            v.height = std::clamp(
+                static_cast<int>(std::lround(static_cast<double>(w) * kAspectHeight / kAspectWidth)), 1, h);
         } else {
             v.height = h;  // wider: bars left and right
-            v.width = std::clamp(static_cast<int>(std::lround(static_cast<double>(h) * kAspectWidth /
-                                                              kAspectHeight)),
-                                 1, w);
+            v.width = std::clamp(
+                static_cast<int>(std::lround(static_cast<double>(h) * kAspectWidth / kAspectHeight)), 1, w);
         }
         v.x = (w - v.width) / 2;
         v.y = (h - v.height) / 2;

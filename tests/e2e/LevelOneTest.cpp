@@ -111,6 +111,8 @@ int WinLevelOne(GameRun& run) {
     EXPECT_EQ(GameRun::TextOf(lobby->_levelText), "LEVEL 2");
     const int money = GameRun::Data()->Money.Value();
     EXPECT_EQ(money, announced) << "the win screen announced what the continue pays";
+    // The coin counter counts up to the paid money.
+    run.StepSeconds(Screens::CountUpText::kCountUpSeconds + 0.5);
     EXPECT_EQ(GameRun::TextOf(lobby->_moneyText), std::to_string(money));
     EXPECT_EQ(GameRun::Game()->LvlNum.Value(), AuthoredContent().TemplateCount() > 1 ? 1 : 0);
     return money;

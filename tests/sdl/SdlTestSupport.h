@@ -41,11 +41,11 @@ struct WindowScene {
     std::unique_ptr<engine::Runtime> runtime;
     engine::render::RenderModule* module = nullptr;
 
-    // withUi: the UI canvases are drawn too.
-    void Open(std::unique_ptr<engine::sdl::SdlWindow> w, bool withUi = false) {
+    // withUi: the UI canvases are drawn too; portraitView: the screen is the game's 9 : 16 view.
+    void Open(std::unique_ptr<engine::sdl::SdlWindow> w, bool withUi = false, bool portraitView = false) {
         window = std::move(w);
         auto gl = std::make_unique<engine::sdl::GlRenderBackend>();
-        auto p = std::make_unique<engine::sdl::SdlPlatform>(*window);
+        auto p = std::make_unique<engine::sdl::SdlPlatform>(*window, std::filesystem::path{}, portraitView);
         platform = p.get();
         platform->SetRenderer(&gl->Renderer());
         engine::RuntimeOptions o;

@@ -6,7 +6,8 @@
 //                                         0 left, 1 right, 2 middle for the mouse, 100 + n for touch finger n
 //                                         (fingers numbered in the order they went down, reused when free).
 //  Scroll                                 `scroll` = wheel steps, positive away from the user; x, y: pointer.
-//  KeyDown / KeyUp                        `key` (keyboard or game-controller button); repeats are dropped. Escape and the Android back key are
+//  KeyDown / KeyUp                        `key` (keyboard or game-controller button); repeats are dropped.
+//  Escape and the Android back key are
 //                                         Key::Back. F11 (fullscreen) is handled by the window, not sent.
 //  PadAxis                                a game controller's left stick: `button` 0 = x (right), 1 = y (up),
 //                                         `x` = the position in -1…1 (a dead zone reads 0).

@@ -29,8 +29,8 @@
 #include <vector>
 
 #include "engine/backends/sdl/SdlWindow.h"
-#include "engine/platform/Platform.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/Platform.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/ViewFit.h"
 
