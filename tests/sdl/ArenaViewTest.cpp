@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 
 #include "SdlTestSupport.h"
 #include "app/Autoplay.h"
@@ -12,6 +13,7 @@
 #include "engine/audio/AudioModule.h"
 #include "engine/platform/ViewFit.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Image.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/CanvasScaler.h"
 #include "gameplay/SPlatformMove.h"
@@ -117,8 +119,9 @@ TEST(PortraitView, TheScreenIsTheViewAndPointersMapThroughIt) {
     platform.Deliver(rt, focus);
     EXPECT_FALSE(rt.Input().GetKey(engine::Key::Return));
     EXPECT_FALSE(rt.Input().GetKey(engine::Key::Left));
+    rt.Frame();  // a new time scale takes effect from the next frame
     EXPECT_EQ(rt.Time().TimeScale(), 0);
-    rt.Frame();
+    EXPECT_EQ(rt.Time().DeltaTime(), 0) << "game time stands still";
     focus.kind = K::FocusGained;
     platform.Deliver(rt, focus);
     rt.Frame();
@@ -126,7 +129,8 @@ TEST(PortraitView, TheScreenIsTheViewAndPointersMapThroughIt) {
 }
 
 // The pixels the platform covers on screen: the frame drawn with its boxes minus the same frame without
-// them (time stands still in between), as the window's columns [first, last]; {-1, -1} when none differ.
+// them (time stands still in between), in the rows [rowLow, rowHigh] around it (UI animations elsewhere on
+// screen may still run), as the window's columns [first, last]; {-1, -1} when none differ.
 engine::render::Image Shot(wc_test::WindowScene& s, const std::filesystem::path& file) {
     s.platform->RequestScreenshot(file.string());
     s.runtime->Frame();
@@ -134,7 +138,7 @@ engine::render::Image Shot(wc_test::WindowScene& s, const std::filesystem::path&
 }
 
 std::array<int, 2> PlatformColumns(wc_test::WindowScene& s, engine::Transform& platform,
-                                   const std::filesystem::path& folder) {
+                                   const std::filesystem::path& folder, int rowLow, int rowHigh) {
     const auto renderers = platform.GetObject().GetComponentsInChildren<engine::render::MeshRenderer>();
     const engine::render::Image with = Shot(s, folder / "with.png");
     for (auto* r : renderers)
@@ -143,7 +147,7 @@ std::array<int, 2> PlatformColumns(wc_test::WindowScene& s, engine::Transform& p
     for (auto* r : renderers)
         r->SetEnabled(true);
     std::array<int, 2> columns{-1, -1};
-    for (int y = 0; y < with.height; ++y)
+    for (int y = std::max(rowLow, 0); y <= std::min(rowHigh, with.height - 1); ++y)
         for (int x = 0; x < with.width; ++x)
             if (with.Pixel(x, y) != without.Pixel(x, y)) {
                 columns[0] = columns[0] < 0 ? x : std::min(columns[0], x);
@@ -200,7 +204,10 @@ TEST(ArenaView, ThePlatformStaysBetweenTheWallsOnScreenAtAnyWindowSizeAndAfterAR
         const float wallRight = camera->WorldToScreenPoint({31, y, 0}).x + static_cast<float>(view.x);
         for (float edge : {-1.f, 1.f}) {
             platform.SetLocalPosition({edge * static_cast<float>(move->Clamp()), 0, 0});
-            const std::array<int, 2> columns = PlatformColumns(s, platform, profile.Path());
+            const float row = camera->WorldToScreenPoint(platform.Position()).y + static_cast<float>(view.y);
+            const int band = view.height / 30;  // the platform is about 1.4 of the view's 110 units high
+            const std::array<int, 2> columns = PlatformColumns(
+                s, platform, profile.Path(), static_cast<int>(row) - band, static_cast<int>(row) + band);
             ASSERT_GE(columns[0], 0) << "the platform is drawn at " << w << "x" << h;
             EXPECT_GE(static_cast<float>(columns[0]), wallLeft - 2) << w << "x" << h << " edge " << edge;
             EXPECT_LE(static_cast<float>(columns[1]), wallRight + 2) << w << "x" << h << " edge " << edge;
