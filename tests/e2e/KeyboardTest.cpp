@@ -33,12 +33,14 @@ public:
     void Steer() {
         engine::Runtime& rt = _run.Runtime();
         std::string want;
+        // Wider than one frame's key travel (the platform would flip between the keys every frame).
+        const float deadBand = static_cast<float>(rt.Screen().width) / 100;
         if (_arena->Playing(rt)) {
             const auto platform = _arena->PlatformScreenX(rt);
             const auto target = _arena->TargetScreenX(rt);
-            if (platform && target && *target - *platform > kDeadBand)
+            if (platform && target && *target - *platform > deadBand)
                 want = "right";
-            else if (platform && target && *platform - *target > kDeadBand)
+            else if (platform && target && *platform - *target > deadBand)
                 want = "left";
         }
         if (want == _held)
@@ -63,7 +65,6 @@ public:
     const std::vector<KeyLine>& Lines() const { return _lines; }
 
 private:
-    static constexpr float kDeadBand = 4;
     static engine::Key Key(const std::string& name) { return app::KeyFromName(name); }
     // Injected now, delivered in the next frame: the script line fires in that frame too.
     void Inject(const std::string& key, const std::string& phase) {
