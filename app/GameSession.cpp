@@ -190,6 +190,11 @@ int RunWindowGame(const Options& given) {
     run.window.width = options.windowWidth;
     run.window.height = options.windowHeight;
     run.window.iconFile = DefaultIconFile().string();
+    // The game is a 9 : 16 portrait view, boxed in a window of any shape; below 270 x 480 points its texts
+    // stop being readable.
+    run.window.portraitView = true;
+    run.window.minWidth = 270;
+    run.window.minHeight = 480;
     run.frames = options.frames ? static_cast<int>(*options.frames) : 0;
     run.screenshotFrame = options.screenshotFrame ? static_cast<int>(*options.screenshotFrame) : -1;
     if (!options.screenshotFile.empty())

@@ -152,7 +152,7 @@ std::vector<ScriptedEvent> ParseScriptedInput(std::istream& in, const std::strin
         const char* action = nullptr;
         for (const auto& [key, value] : object.items()) {
             const bool isAction = key == "pointer" || key == "key" || key == "click";
-            if (!isAction && key != "t" && key != "x" && key != "y")
+            if (!isAction && key != "t" && key != "x" && key != "y" && key != "phase")
                 reader.Fail(fmt::format("unknown field \"{}\"", key));
             if (isAction && action)
                 reader.Fail(
@@ -174,6 +174,8 @@ std::vector<ScriptedEvent> ParseScriptedInput(std::istream& in, const std::strin
         const std::string_view kind = action;
         if (kind != "pointer" && (object.contains("x") || object.contains("y")))
             reader.Fail(fmt::format("fields \"x\" and \"y\" belong to pointer events, not \"{}\"", kind));
+        if (kind != "key" && object.contains("phase"))
+            reader.Fail(fmt::format("field \"phase\" belongs to key events, not \"{}\"", kind));
 
         if (kind == "pointer") {
             const std::string phase = reader.String(object.at("pointer"), "pointer");
@@ -195,7 +197,17 @@ std::vector<ScriptedEvent> ParseScriptedInput(std::istream& in, const std::strin
             const Key key = KeyFromName(name);
             if (key == Key::Unknown)
                 reader.Fail(fmt::format("field \"key\" names no known key: \"{}\"", name));
-            event.action = ScriptedKey{key};
+            ScriptedKey scripted{key, ScriptedKey::Phase::Press};
+            if (object.contains("phase")) {
+                const std::string phase = reader.String(object["phase"], "phase");
+                if (phase == "down")
+                    scripted.phase = ScriptedKey::Phase::Down;
+                else if (phase == "up")
+                    scripted.phase = ScriptedKey::Phase::Up;
+                else
+                    reader.Fail(fmt::format("field \"phase\" must be \"down\" or \"up\", got \"{}\"", phase));
+            }
+            event.action = scripted;
         } else {
             std::string path = reader.String(object.at("click"), "click");
             if (path.empty() || path.front() == '/')

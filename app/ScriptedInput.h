@@ -4,6 +4,7 @@
 //   up,
 //                                                   as the engine's input); phases "down", "move", "up"
 //   {"t":2.0,"key":"escape"}                        a key press: down at t, up one frame later
+//   {"t":2.0,"key":"left","phase":"down"}           a key held from t until its "up" line (phase "up")
 //   {"t":3.0,"click":"LobbyScreen/Panel/Play"}      a tap at the centre of a GUI object: the GUI type, then
 //   the
 //                                                   path below the controller's own object ("" = itself)
@@ -28,7 +29,9 @@ struct ScriptedPointer {
     engine::Vec2 position;
 };
 struct ScriptedKey {
+    enum class Phase : std::uint8_t { Press, Down, Up };
     engine::Key key = engine::Key::Unknown;
+    Phase phase = Phase::Press;  // Press: down, then up one frame later
 };
 struct ScriptedClick {
     std::string path;

@@ -7,6 +7,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider.h"
+#include "gameplay/GameFeel.h"
 #include "gameplay/HumanRagdoll.h"
 #include "managers/MConfig.h"
 #include "managers/MGame.h"
@@ -18,6 +19,7 @@ namespace Orvel::Wobblecrash::Components {
 using Orvel::HyperCasualTemplate::App;
 using Orvel::HyperCasualTemplate::Managers::CConfig;
 using Orvel::HyperCasualTemplate::Managers::CGame;
+using Orvel::HyperCasualTemplate::Managers::SoundType;
 
 void Ball::DescribeFields(engine::FieldTable<Ball>& f) {
     f.Field("damageWeapon", &Ball::damageWeapon).Field("minBallPos", &Ball::minBallPos);
@@ -98,6 +100,7 @@ void Ball::CollisionWithPlatform(const engine::Collision& collision) {
             return;
         if (body)
             body->SetVelocity(direction * impulse);
+        Feel::PlayContactSound(SoundType::PlatformBounce);
     } else if (layer == _layers.enemy || layer == _layers.minion) {
         _lastPlayTime = GetRuntime().Time().GameTime();
         if (!(timer > kHitWindow))
@@ -109,6 +112,7 @@ void Ball::CollisionWithPlatform(const engine::Collision& collision) {
             return;
         engine::Handle<engine::SceneObject> hit(collision.object);
         engine::Handle<HumanRagdoll> target(ragdoll);
+        Feel::PlayContactSound(SoundType::FigureHit);
         ragdoll->ApplyDamage(damageWeapon);
         if (IsActiveAndEnabled())
             StartRoutine(HitReaction(hit, target));
@@ -116,11 +120,14 @@ void Ball::CollisionWithPlatform(const engine::Collision& collision) {
         const float r = GetRuntime().Random().Range(-_xVectorFromPlatformCenter, _xVectorFromPlatformCenter);
         if (body)
             body->SetVelocity(engine::Vec3{r, 1, 0} * impulse);
+        Feel::PlayContactSound(SoundType::PlatformBounce);
     } else if (collision.rigidbody && !collision.rigidbody->GetObject().GetComponent<Ball>() &&
                collision.ContactCount() > 0) {
         BounceOffMovingSurface(collision);
+        Feel::PlayContactSound(SoundType::WallBounce);
     } else {
         BounceVelocity(collision, lastFrameVelocity.Length());
+        Feel::PlayContactSound(SoundType::WallBounce);
     }
 }
 

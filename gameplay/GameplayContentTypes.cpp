@@ -4,6 +4,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "gameplay/ArenaGravity.h"
 #include "gameplay/Ball.h"
+#include "gameplay/CameraShake.h"
 #include "gameplay/HPBar.h"
 #include "gameplay/HumanRagdoll.h"
 #include "gameplay/LevelTemplate.h"
@@ -44,6 +45,7 @@ void RegisterGameplayContentTypes(engine::Runtime& runtime) {
     types.Register<LevelTemplate>().Action("SetRandomBGMaterial", &LevelTemplate::SetRandomBGMaterial);
     types.Register<ArenaGravity>();
     types.Register<Components::Ball>();
+    types.Register<Components::CameraShake>();
     types.Register<DamageBallInfo>();
     types.Register<SDamageBalls>();
     types.Register<Components::HumanRagdoll>().Action("DamageColor", &Components::HumanRagdoll::DamageColor);

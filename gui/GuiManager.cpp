@@ -9,6 +9,7 @@
 #include "engine/core/WeakCallback.h"
 #include "engine/pool/Pools.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/RectTransform.h"
 #include "gui/GuiController.h"
@@ -64,6 +65,13 @@ void GuiManager::StartUp() {
         _backButtonSubscription =
             listener->OnBackButton.Add(engine::WeakCallback(this, &GuiManager::OnAndroidBackButtonPressed));
     }
+    _lifetimeDisposables += GetRuntime().Scheduler().EveryDisposable(
+        rx::Slot::Update, engine::WeakCallback(this, [](GuiManager& self) {
+            const engine::InputState& in = self.GetRuntime().Input();
+            // The window build delivers the gamepad's A as Return.
+            if (in.GetKeyDown(engine::Key::Return) || in.GetKeyDown(engine::Key::Space))
+                self.OnMainButtonPressed();
+        }));
     _lifetimeDisposables += _contract->DoFadeIn.Subscribe(engine::WeakCallback(
         this, [](GuiManager& self, const FadeRequest& request) { self.Fade(request, 1.f); }));
     _lifetimeDisposables += _contract->DoFadeOut.Subscribe(engine::WeakCallback(
@@ -106,6 +114,20 @@ void GuiManager::OnAndroidBackButtonPressed() {
             return;
     }
     OnAndroidBackButtonPressedAndNobodyCares();
+}
+
+void GuiManager::OnMainButtonPressed() {
+    const auto snapshot = Snapshot();
+    for (auto it = snapshot.rbegin(); it != snapshot.rend(); ++it) {
+        auto* controller = dynamic_cast<GuiController*>(it->Controller.Get());
+        if (!controller || !controller->IsActiveAndEnabled())
+            continue;
+        if (controller->PressMainButton())
+            return;
+        if (IsDialogMode(it->Mode) &&
+            engine::ui::CanvasGroup::EffectiveBlocksRaycasts(controller->GetObject()))
+            return;
+    }
 }
 
 void GuiManager::DisableBackButtonProcessing(bool value, int priority) {

@@ -109,6 +109,8 @@ void MInput::OnEnabled() {
             if (_contract->DynamicJoystickInputActive.Value())
                 DynamicJoystickStep();
         });
+    _lifetimeDisposables +=
+        GetRuntime().Scheduler().EveryDisposable(rx::Slot::Update, [this] { ReadDevices(); });
     _bound = true;
 
     _contract->Rect.Set(_inputUiRect);
@@ -237,6 +239,7 @@ void MInput::OnPointerDown(Vec2 position) {
     _contract->OnHoldStarted.Execute();
     _contract->IsPressed.Set(true);
     _holdTime = Now();
+    _pointerHolding = true;
     // Tap.
     _tapTime = Now();
     _tapPosition = position;
@@ -270,7 +273,8 @@ void MInput::OnPointerUp(Vec2 position) {
     _absenceOfPointerVerticalMovementDisposable.Clear();
     // Hold.
     _contract->OnHoldReleased.Execute(static_cast<float>(Now() - _holdTime));
-    _contract->IsPressed.Set(false);
+    _pointerHolding = false;
+    _contract->IsPressed.Set(_keyHolding);
     // Tap.
     if (Now() - _tapTime <= _timedTapTime && (position - _tapPosition).Length() <= _timedTapDistance)
         _contract->OnTimedTap.Execute();

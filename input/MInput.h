@@ -14,6 +14,10 @@
 // by the screen area ratio into the values the recognisers use; the authored fields keep their values, so a
 // second enable scales them once, not twice.
 //
+// Keyboard and gamepad: once per frame the manager reads the keys and the left stick into CInput.MoveAxis,
+// and turns the hold keys into the hold streams (IsPressed stays true while a finger or a hold key is down).
+// They are never turned into pointer events, so they fire no taps, swipes, drags or UI clicks.
+//
 // Steady dragging allocates nothing: the 0.5 s look-back of the swipe recogniser keeps the drag positions in
 // a ring and applies the ones that are due before each no-movement check, instead of one timer per drag
 // event; the ring grows (and keeps its size) when a burst brings more positions than it holds within the
@@ -109,6 +113,8 @@ private:
     void RestartNoMovementWatches();
     void StaticJoystickAt(engine::Vec2 p);
     void DynamicJoystickStep();
+    // Keyboard and gamepad, once per frame (MInputDevices.cpp).
+    void ReadDevices();
     static engine::Vec2 JoystickInput(engine::Vec2 d, float minimum, float maximum);
     static engine::Vec2 LockAxes(engine::Vec2 p, engine::Vec2 anchor, ActiveAxes axes);
     double Now() const;
@@ -138,6 +144,9 @@ private:
     double _tapTime = 0;
     engine::Vec2 _tapPosition;
     double _holdTime = 0;
+    bool _pointerHolding = false;
+    bool _keyHolding = false;
+    double _keyHoldTime = 0;
 
     engine::Vec2 _staticAnchor;
 

@@ -107,6 +107,12 @@ rx::Task<> GameScreen::Init() {
             if (auto* hint = _tutorialFinger.Get())
                 hint->GetObject().SetActive(false);
     }));
+    // A player on the keyboard or a gamepad never taps: their first platform move has shown they know how.
+    LifetimeDisposables().Add(_input->MoveAxis.Subscribe([this](float axis) {
+        if (axis != 0)
+            if (auto* hint = _tutorialFinger.Get())
+                hint->GetObject().SetActive(false);
+    }));
 }
 
 void GameScreen::OnDisabled() {

@@ -65,7 +65,8 @@ rx::Task<> LobbyScreen::Init() {
     if (auto* dev = devButton.Get())
         dev->GetObject().SetActive(false);
     LifetimeDisposables().Add(
-        _data->Money.Subscribe([this](int money) { SetText(_moneyText, std::to_string(money)); }));
+        _data->Money.Subscribe([this](int money) { _moneyCounter.Show(*this, _moneyText, money); }));
+    LifetimeDisposables().Add(rx::Disposable::FromAction([this] { _moneyCounter.Kill(_moneyText); }));
 }
 
 void LobbyScreen::BindEveryClick(engine::ui::Button* button, std::function<void()> action) {

@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "gui/GuiController.h"
+#include "screens/CountUpText.h"
 
 namespace Tarnwick::Common::Modules::Vibrations {
 class CVibrationsManager;
@@ -63,6 +64,8 @@ private:
     std::shared_ptr<Managers::CSound> _sound;
     std::shared_ptr<Tarnwick::Common::Modules::Vibrations::CVibrationsManager> _vibro;
     std::shared_ptr<Managers::CRateUs> _rateUs;
+    // The coin counter counts up when money is paid (the win screen's continue pays into it).
+    CountUpText _moneyCounter;
 };
 
 }  // namespace Orvel::HyperCasualTemplate::Screens

@@ -31,7 +31,18 @@ void CanvasBase::Start() {
         return;
     }
     scaler->SetMode(GetUiScaleMode());
-    scaler->SetScaleFactor(static_cast<float>(GetRuntime().Screen().width) / kReferenceWidth);
+    _scaledForWidth = GetRuntime().Screen().width;
+    scaler->SetScaleFactor(static_cast<float>(_scaledForWidth) / kReferenceWidth);
+}
+
+void CanvasBase::LateUpdate() {
+    const int width = GetRuntime().Screen().width;
+    if (_scaledForWidth == 0 || width == _scaledForWidth)
+        return;
+    if (auto* scaler = Scaler()) {
+        _scaledForWidth = width;
+        scaler->SetScaleFactor(static_cast<float>(width) / kReferenceWidth);
+    }
 }
 
 engine::Rect CanvasBase::CanvasRect() const {

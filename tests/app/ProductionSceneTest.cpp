@@ -67,6 +67,18 @@ TEST(ProductionScene, AFreshProfileReachesTheLobbyAtLevelOneWithNoMoney) {
     EXPECT_EQ(TopOfGuiStack(dump), "LobbyScreen");
     ASSERT_EQ(dump["gui"]["stack"].size(), 2u);
     EXPECT_EQ(dump["gui"]["stack"].back()["type"], "ScreenMessage") << "the first start's analytics notice";
+    // What the lobby shows, without a window: its texts and where its objects are on the screen.
+    const Json& shown = dump["gui"]["stack"].front();
+    bool levelText = false;
+    for (const Json& text : shown["texts"])
+        levelText = levelText || (text["path"] == "Level" && text["text"] == "LEVEL 1");
+    EXPECT_TRUE(levelText) << shown["texts"].dump();
+    ASSERT_TRUE(shown["rects"].contains("Play")) << shown["rects"].dump();
+    const Json& play = shown["rects"]["Play"];
+    const Json& whole = shown["rects"][""];
+    EXPECT_GT(play[2].get<float>(), 0);
+    EXPECT_GE(play[0].get<float>(), whole[0].get<float>());
+    EXPECT_LE(play[0].get<float>() + play[2].get<float>(), whole[0].get<float>() + whole[2].get<float>() + 1);
     const Json& data = dump["contracts"]["App.Common"]["CData"];
     EXPECT_EQ(data["Money"], 0);
     EXPECT_EQ(data["CurrentLevelNumber"], 0);

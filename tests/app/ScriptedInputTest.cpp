@@ -34,6 +34,18 @@ TEST(ScriptedInput, GoodLinesBecomeEventsInFileOrder) {
     EXPECT_DOUBLE_EQ(events[3].time, 3.5);
 }
 
+TEST(ScriptedInput, KeysArePressedOrHeldUntilTheirUpLine) {
+    const auto events = Parse(
+        "{\"t\":1,\"key\":\"return\"}\n"
+        "{\"t\":1.5,\"key\":\"left\",\"phase\":\"down\"}\n"
+        "{\"t\":2.5,\"key\":\"left\",\"phase\":\"up\"}\n");
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(std::get<ScriptedKey>(events[0].action).phase, ScriptedKey::Phase::Press);
+    EXPECT_EQ(std::get<ScriptedKey>(events[1].action).phase, ScriptedKey::Phase::Down);
+    EXPECT_EQ(std::get<ScriptedKey>(events[1].action).key, engine::Key::Left);
+    EXPECT_EQ(std::get<ScriptedKey>(events[2].action).phase, ScriptedKey::Phase::Up);
+}
+
 TEST(ScriptedInput, KeyNames) {
     EXPECT_EQ(KeyFromName("a"), engine::Key::A);
     EXPECT_EQ(KeyFromName("z"), engine::Key::Z);
@@ -70,6 +82,10 @@ TEST(ScriptedInput, BadLinesNameFileLineAndField) {
         {"{\"t\":1,\"key\":\"hyper\"}\n", "in.jsonl:1: field \"key\" names no known key: \"hyper\""},
         {"{\"t\":1,\"key\":\"a\",\"x\":4}\n",
          "in.jsonl:1: fields \"x\" and \"y\" belong to pointer events, not \"key\""},
+        {"{\"t\":1,\"key\":\"a\",\"phase\":\"held\"}\n",
+         "in.jsonl:1: field \"phase\" must be \"down\" or \"up\", got \"held\""},
+        {"{\"t\":1,\"click\":\"X\",\"phase\":\"down\"}\n",
+         "in.jsonl:1: field \"phase\" belongs to key events, not \"click\""},
         {"{\"t\":1,\"click\":\"/Panel\"}\n",
          "in.jsonl:1: field \"click\" must start with a GUI type name, got \"/Panel\""},
         // Numbers beyond a double or a float, nesting beyond the limit, values too long to show whole.

@@ -42,8 +42,12 @@ TEST(RateUs, OpensOverTheNextLobbyWhenAWinReachesTheFrequency) {
     // blocker keeps the lobby's buttons from the player's taps.
     const Json stack = app::DumpGuiStack()["stack"];
     ASSERT_EQ(stack.size(), 2u) << stack.dump();
-    EXPECT_EQ(stack[0], Json({{"type", "RateUsScreen"}, {"mode", "DialogHideScreen"}, {"hidden", false}}));
-    EXPECT_EQ(stack[1], Json({{"type", "LobbyScreen"}, {"mode", "Screen"}, {"hidden", false}}));
+    const auto entry = [](const Json& e) {  // what each GUI shows ("texts", "rects") is left out here
+        return Json({{"type", e["type"]}, {"mode", e["mode"]}, {"hidden", e["hidden"]}});
+    };
+    EXPECT_EQ(entry(stack[0]),
+              Json({{"type", "RateUsScreen"}, {"mode", "DialogHideScreen"}, {"hidden", false}}));
+    EXPECT_EQ(entry(stack[1]), Json({{"type", "LobbyScreen"}, {"mode", "Screen"}, {"hidden", false}}));
     auto* dialog = run.Shown<Screens::RateUsScreen>("RateUsScreen");
     Screens::LobbyScreen* lobby = nullptr;
     ASSERT_TRUE(run.StepUntil([&] { return (lobby = run.ReadyLobby()) != nullptr; }, 1, "next lobby"));

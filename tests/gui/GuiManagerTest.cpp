@@ -390,3 +390,47 @@ TEST_F(GuiManagerTest, FadeWithoutACoverIsSkipped) {
 
 }  // namespace
 }  // namespace guitest
+
+namespace guitest {
+namespace {
+
+// Enter / Space press the main button of the topmost GUI that has one; a dialog without one takes the
+// press, a screen or overlay without one lets it through.
+TEST_F(GuiFixture, TheMainButtonKeysPressTheTopmostGuisMainButton) {
+    const auto addButton = [&](GuiController& gui, int& clicks) {
+        SceneObject& object = rt.CreateObject<ui::RectTransform>("Main", &gui.GetObject());
+        auto& button = object.AddComponent<ui::Button>();
+        button.OnClick().Subscribe([&clicks](rx::Unit) { ++clicks; });
+        gui.mainButton = Handle<ui::Button>(&button);
+    };
+    const auto press = [&](engine::Key key) {
+        rt.InjectKey(key, true);
+        rt.Step(1);
+        rt.InjectKey(key, false);
+        rt.Step(1);
+    };
+    int screenClicks = 0, dialogClicks = 0;
+    auto* screen = manager->Show<ScreenA>(DisplayMode::Screen);
+    addButton(*screen, screenClicks);
+    manager->Show<Overlay>(DisplayMode::Persistent);  // no main button: lets the press through
+    rt.Step(2);
+    press(engine::Key::Return);
+    EXPECT_EQ(screenClicks, 1);
+
+    auto* dialog = manager->Show<DialogOne>(DisplayMode::Dialog);
+    rt.Step(2);
+    press(engine::Key::Space);
+    EXPECT_EQ(screenClicks, 1) << "a dialog without a main button takes the press";
+    addButton(*dialog, dialogClicks);
+    press(engine::Key::Space);
+    EXPECT_EQ(dialogClicks, 1);
+    EXPECT_EQ(screenClicks, 1);
+
+    dialog->mainButton->SetInteractable(false);
+    press(engine::Key::Return);
+    EXPECT_EQ(dialogClicks, 1) << "a button that cannot be pressed now is not pressed";
+    EXPECT_EQ(screenClicks, 1);
+}
+
+}  // namespace
+}  // namespace guitest

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/Modules.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GraphicRaycaster.h"
@@ -200,6 +202,55 @@ TEST(InputAuthoring, AMissingInputImageIsReportedAndNothingIsPublished) {
     EXPECT_NE(errors[0].find("[MInput] _inputImage is missing"), std::string::npos) << errors[0];
     w.rt.InjectPointer({engine::PointerPhase::Down, 0, {10, 10}, {}});
     w.rt.Step(1);  // no receiver, no manager state: nothing happens
+}
+
+}  // namespace
+
+namespace {
+
+// Keyboard (and a gamepad, which the window build delivers as the same keys): a move axis and the hold.
+TEST_F(InputTest, KeysGiveTheMoveAxisAndTheHoldButNeverPointerGestures) {
+    int holds = 0, taps = 0, drags = 0;
+    float held = -1;
+    bag += contract->OnHoldStarted.Subscribe([&] { ++holds; });
+    bag += contract->OnHoldReleased.Subscribe([&](float seconds) { held = seconds; });
+    bag += contract->OnTap.Subscribe([&] { ++taps; });
+    bag += contract->OnDrag.Subscribe([&](engine::Vec2) { ++drags; });
+    const struct {
+        std::vector<engine::Key> keys;
+        float axis;
+    } cases[] = {{{engine::Key::Left}, -1},
+                 {{engine::Key::A}, -1},
+                 {{engine::Key::Right}, 1},
+                 {{engine::Key::D}, 1},
+                 {{engine::Key::Left, engine::Key::Right}, 0},
+                 {{}, 0}};
+    for (const auto& c : cases) {
+        for (engine::Key k : c.keys)
+            w.rt.InjectKey(k, true);
+        w.rt.Step(1);
+        EXPECT_FLOAT_EQ(contract->MoveAxis.Value(), c.axis);
+        for (engine::Key k : c.keys)
+            w.rt.InjectKey(k, false);
+        w.rt.Step(1);
+        EXPECT_FLOAT_EQ(contract->MoveAxis.Value(), 0);
+    }
+
+    w.rt.InjectKey(engine::Key::W, true);
+    w.rt.Step(1);
+    EXPECT_EQ(holds, 1);
+    EXPECT_TRUE(contract->IsPressed.Value());
+    input->OnPointerDown({10, 10});  // a finger joins and lets go: the key still holds
+    input->OnPointerUp({10, 10});
+    EXPECT_TRUE(contract->IsPressed.Value());
+    w.rt.Step(30);
+    w.rt.InjectKey(engine::Key::W, false);
+    w.rt.Step(1);
+    EXPECT_FALSE(contract->IsPressed.Value());
+    EXPECT_NEAR(held, 31.0 / 60, 0.02) << "the key's own hold time";
+    EXPECT_EQ(holds, 2) << "the key's and the finger's";
+    EXPECT_EQ(taps, 1) << "only the finger tapped";
+    EXPECT_EQ(drags, 0);
 }
 
 }  // namespace

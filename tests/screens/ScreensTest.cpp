@@ -24,7 +24,9 @@ TEST_F(LobbyTest, AFreshProfileShowsLevelOneAndNoMoneyAndPlayStartsOnce) {
     EXPECT_EQ(gameCommands.size(), 1u) << "only the first tap of a showing starts play";
 
     Data()->Money.Set(120);
-    EXPECT_EQ(TextOf(lobby->_moneyText), "120") << "money follows at once";
+    EXPECT_LT(std::stoi(TextOf(lobby->_moneyText)), 120) << "the coin counter counts up to paid money";
+    rt.Step(60);
+    EXPECT_EQ(TextOf(lobby->_moneyText), "120") << "and arrives within a second";
 }
 
 TEST_F(LobbyTest, SettingsTogglesTintTheirButtons) {

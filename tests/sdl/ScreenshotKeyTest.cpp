@@ -19,7 +19,7 @@ TEST(ScreenshotKey, ReturnSavesNumberedShotsInTheScreenshotFolder) {
     WC_OPEN_WINDOW_OR_SKIP(window, 270, 480);
     testsupport::TempFolder folder;
     wc_test::WindowScene s;
-    s.Open(std::move(window), false, folder.Path());
+    s.Open(std::move(window), false, false, folder.Path());
     Runtime& rt = *s.runtime;
     rt.CreateObject("Camera").AddComponent<render::Camera>().SetMain(true);
     rt.CreateObject("Shots").AddComponent<Orvel::GameGraphics::Screenshot>();

@@ -9,7 +9,7 @@ target_compile_options(wc_soundgen PRIVATE ${WC_WARNINGS})
 target_link_libraries(wc_soundgen PRIVATE wc_engine)
 
 set(WC_SOUND_DIR "${CMAKE_BINARY_DIR}/content/sounds")
-set(WC_SOUNDS click pop thud win fail flipper hit music)
+set(WC_SOUNDS click pop thud bounce knock win fail flipper hit music)
 list(TRANSFORM WC_SOUNDS PREPEND "${WC_SOUND_DIR}/" OUTPUT_VARIABLE WC_SOUND_FILES)
 list(TRANSFORM WC_SOUND_FILES APPEND ".wav")
 add_custom_command(OUTPUT ${WC_SOUND_FILES}

@@ -44,6 +44,10 @@ WindowResult SdlWindow::Open(const WindowOptions& options) {
     w->fullscreen_ = options.fullscreen;
     if (!options.iconFile.empty())
         w->SetIcon(options.iconFile);
+    if (options.minWidth > 0 && options.minHeight > 0)
+        SDL_SetWindowMinimumSize(w->window_, options.minWidth, options.minHeight);
+    // Controllers already plugged in arrive as "device added" events once the subsystem runs.
+    w->controllers_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     w->context_ = SDL_GL_CreateContext(w->window_);
     if (w->context_ == nullptr) {
         result.error = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
@@ -83,6 +87,10 @@ bool SdlWindow::SetIcon(const std::string& pngFile) {
 }
 
 SdlWindow::~SdlWindow() {
+    for (SDL_GameController* pad : pads_)
+        SDL_GameControllerClose(pad);
+    if (controllers_)
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (context_ != nullptr) {
         SDL_GL_DeleteContext(context_);
     }
@@ -118,6 +126,19 @@ bool SdlWindow::PollEvents(std::vector<PlatformEvent>& out) {
     while (SDL_PollEvent(&e) != 0) {
         if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && e.key.repeat == 0) {
             ToggleFullscreen();
+        }
+        if (e.type == SDL_CONTROLLERDEVICEADDED && SDL_IsGameController(e.cdevice.which)) {
+            if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which))
+                pads_.push_back(pad);
+        }
+        if (e.type == SDL_CONTROLLERDEVICEREMOVED) {
+            for (auto it = pads_.begin(); it != pads_.end(); ++it) {
+                if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) == e.cdevice.which) {
+                    SDL_GameControllerClose(*it);
+                    pads_.erase(it);
+                    break;
+                }
+            }
         }
         const ScreenGeometry g = e.type == SDL_WINDOWEVENT ? Geometry() : geometry;
         if (std::optional<PlatformEvent> p = translator_.Translate(e, g)) {

@@ -55,7 +55,8 @@ int RunWindow(const WindowRunOptions& options, const std::function<void(Runtime&
         sound = SdlAudioBackend::Open(audioError);
     }
 
-    auto platform = std::make_unique<SdlPlatform>(window, options.screenshotFolder);
+    auto platform =
+        std::make_unique<SdlPlatform>(window, options.screenshotFolder, options.window.portraitView);
     SdlPlatform& sdlPlatform = *platform;
     sdlPlatform.SetRenderer(&renderer);
     sdlPlatform.SetScreenshotListener(options.screenshotSaved);
