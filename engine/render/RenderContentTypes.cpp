@@ -77,7 +77,10 @@ LoadedAsset LoadMaterial(AssetLoad& load) {
         // Each property must be one the shader reads, of the kind it reads: a typo ("_Colour") or a
         // colour given to a number property would otherwise be stored and never shown.
         const ShaderInfo& info = *FindShader(shader);
-        for (const auto& [name, v] : value.items()) {
+        for (const auto& item : value.items()) {
+            // Named, not a structured binding: the lambda below captures it (clang 14 cannot capture those).
+            const std::string& name = item.key();
+            const auto& v = item.value();
             const auto known = std::find_if(info.properties.begin(), info.properties.end(),
                                             [&](const ShaderProperty& p) { return p.name == name; });
             const std::string where = "/properties/" + name + ": ";
