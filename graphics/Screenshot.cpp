@@ -7,6 +7,7 @@
 #include "core/OrvelLog.h"
 #include "core/UtilsTime.h"
 #include "engine/core/Runtime.h"
+#include "engine/platform/Platform.h"
 
 namespace Orvel::GameGraphics {
 
