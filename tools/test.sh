@@ -26,7 +26,9 @@ if grep -q "(Skipped)" "$log"; then
     exit 1
 fi
 
-# The parsers the fuzz targets cover, fuzzed briefly with clang (tools/fuzz.sh).
-if [ "${WC_SKIP_FUZZ:-0}" != 1 ]; then
+# The parsers the fuzz targets cover, fuzzed briefly with clang (tools/fuzz.sh): opt-in with WC_FUZZ=1 until
+# clang 14's "cannot represent a difference across sections" on coroutines built with
+# -fsanitize=fuzzer-no-link,undefined is worked around.
+if [ "${WC_FUZZ:-0}" = 1 ]; then
     bash tools/fuzz.sh "${WC_FUZZ_SECONDS:-20}"
 fi
