@@ -33,8 +33,9 @@ TEST(DamageBalls, EachInfoSpawnsItsTemplateAtItsPointTurnedAtRandomAndAtRest) {
     const engine::Transform& t = balls[0]->GetTransform();
     EXPECT_NEAR((t.Position() - engine::Vec3{3, 4, 0}).Length(), 0, 0.05f);
     EXPECT_NE(t.LocalEulerAngles(), (engine::Vec3{0, 0, 0})) << "a random orientation";
-    if (auto* body = balls[0]->GetComponent<engine::Rigidbody>())
+    if (auto* body = balls[0]->GetComponent<engine::Rigidbody>()) {
         EXPECT_LT(body->Velocity().Length(), 1.f) << "spawned at rest (one step of gravity since)";
+    }
     const auto reported = std::count_if(w.errors.begin(), w.errors.end(), [](const std::string& e) {
         return e.find("[SDamageBalls] \"NoTemplate\"") != std::string::npos;
     });
