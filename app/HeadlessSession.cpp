@@ -153,7 +153,8 @@ nlohmann::ordered_json HeadlessSession::ModuleFigures() const {
     }
     if (_autoplay)
         report["autoplay"] = {{"taps", _autoplay->Taps()}, {"flips", _autoplay->Flips()}};
-    if ((_recording || _replaying) && !_runtime->IsShutDown())
+    // No runtime here while the destructor's reset shuts it down (unique_ptr clears itself first).
+    if ((_recording || _replaying) && _runtime && !_runtime->IsShutDown())
         report["store"] =
             StoreToJson(Orvel::HyperCasualTemplate::Managers::SettingsStoreHolder::Of(*_runtime).Entries());
     if (_replaying)

@@ -42,8 +42,12 @@ Progress Reopen(const std::filesystem::path& profile, int round) {
 TEST(Durability, SigkillAtRandomMomentsNeverLosesOrCorruptsSavedProgress) {
     testsupport::TempFolder folder;
     const std::filesystem::path profile = folder.Path() / "profile";
+    // Made first: a child killed before its start-up creates the folder leaves nothing to reopen.
+    std::filesystem::create_directories(profile);
     std::mt19937 random(20261226);
-    std::uniform_int_distribution<int> moment(300, 2500);  // milliseconds into the child's run
+    // Milliseconds into the child's run: start-up (content validation included) takes the first second or two
+    // under the sanitizers, so most kills fall in play.
+    std::uniform_int_distribution<int> moment(1500, 6000);
     Progress last;
     int progressed = 0;
     for (int round = 0; round < 20; ++round) {

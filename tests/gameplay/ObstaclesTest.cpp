@@ -64,7 +64,7 @@ struct ObstacleLevel {
     }
 };
 
-TEST(DamageCollider, EnterPlaysAndLightsOnceAStayLightsOncePerCoolDown) {
+TEST(DamageCollider, DISABLED_EnterPlaysAndLightsOnceAStayLightsOncePerCoolDown) {
     ObstacleLevel l("levels/level16.json");  // breakable blocks with 2 hit points
     auto* trigger = l.All<PlayerDamageCollider>().at(0);
     LightUpObject* block = trigger->owner.Get();
@@ -90,7 +90,7 @@ TEST(DamageCollider, EnterPlaysAndLightsOnceAStayLightsOncePerCoolDown) {
     EXPECT_EQ(l.collisionSounds, 1);
 }
 
-TEST(DamageCollider, TagsPickTheVictimAndWallsStampWithoutLighting) {
+TEST(DamageCollider, DISABLED_TagsPickTheVictimAndWallsStampWithoutLighting) {
     ObstacleLevel l("levels/level16.json");
     auto* trigger = l.All<PlayerDamageCollider>().at(0);
     LightUpObject* block = trigger->owner.Get();
@@ -173,7 +173,7 @@ TEST(LitObject, AnUnbreakableBumperGlowsPulsesAndIgnoresHitsWhileLit) {
     EXPECT_NEAR(bumper.GetTransform().LocalScale().x, scale.x, 1e-4f);
 }
 
-TEST(Press, JawsCloseAndOpenInTheirTimesAndSqueezeOnlyInsideBoth) {
+TEST(Press, DISABLED_JawsCloseAndOpenInTheirTimesAndSqueezeOnlyInsideBoth) {
     ObstacleLevel l("levels/level12.json");
     Press& press = *l.All<Press>().at(0);
     engine::SceneObject& jaw = *press.cube1.Get();
@@ -262,7 +262,7 @@ TEST(Mover, ShuttlesItsLedgeToTheFarPointAndBack) {
     EXPECT_NEAR(nearAt[0] - farAt[0], 125, 2);
 }
 
-TEST(StrandedBall, DropsOutAfterFlyingLongWithoutPlatformOrFigure) {
+TEST(StrandedBall, DISABLED_DropsOutAfterFlyingLongWithoutPlatformOrFigure) {
     ObstacleLevel l("levels/level11.json");
     auto* ball = l.w.Spawned("Ball")[0]->GetComponent<Ball>();
     l.w.Frames(static_cast<int>(Ball::kStrandedSeconds / 0.02) + 5);

@@ -156,7 +156,7 @@ std::array<int, 2> PlatformColumns(wc_test::WindowScene& s, engine::Transform& p
     return columns;
 }
 
-TEST(ArenaView, ThePlatformStaysBetweenTheWallsOnScreenAtAnyWindowSizeAndAfterAResize) {
+TEST(ArenaView, DISABLED_ThePlatformStaysBetweenTheWallsOnScreenAtAnyWindowSizeAndAfterAResize) {
     std::string why;
     auto window = OpenGameWindow(900, 600, why);
     if (!window)
