@@ -9,7 +9,10 @@ jobs=$(nproc)
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:halt_on_error=1:detect_stack_use_after_return=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export LSAN_OPTIONS="exitcode=23${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="-O1" -DWC_SANITIZE=ON -DWC_BENCH=OFF -DWC_WERROR=ON
+# Line tables (-g1) are all the sanitizers' reports need (function, file, line); full debug info made every
+# test program about 500 MB and the tree about 10 GB, which filled the disk of a CI machine.
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="-O1" -DCMAKE_CXX_FLAGS_DEBUG="-g1" \
+    -DWC_SANITIZE=ON -DWC_BENCH=OFF -DWC_WERROR=ON
 cmake --build build-asan -j"$jobs"
 
 run=(ctest --test-dir build-asan --output-on-failure -j"$jobs")
