@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-    cmake g++ clang lld pkg-config ccache clang-format
+    cmake ninja-build g++ clang lld pkg-config ccache clang-format
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     libbullet-dev
     libsdl2-dev libsdl2-mixer-dev libepoxy-dev

@@ -11,8 +11,16 @@ export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export LSAN_OPTIONS="exitcode=23${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 # Line tables (-g1) are all the sanitizers' reports need (function, file, line); full debug info made every
 # test program about 500 MB and the tree about 10 GB, which filled the disk of a CI machine.
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="-O1" -DCMAKE_CXX_FLAGS_DEBUG="-g1" \
-    -DWC_SANITIZE=ON -DWC_BENCH=OFF -DWC_WERROR=ON
+# A new tree is generated for Ninja where it is installed: unlike make it compiles a test program's sources
+# while the libraries it links are still building, which keeps every core busy to the end. A tree made
+# earlier keeps its generator (CMake refuses to switch one).
+generator=()
+if command -v ninja >/dev/null 2>&1 &&
+    { [ ! -f build-asan/CMakeCache.txt ] || grep -q '^CMAKE_GENERATOR:INTERNAL=Ninja$' build-asan/CMakeCache.txt; }; then
+    generator=(-G Ninja)
+fi
+cmake -S . -B build-asan "${generator[@]}" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="-O1" \
+    -DCMAKE_CXX_FLAGS_DEBUG="-g1" -DWC_SANITIZE=ON -DWC_BENCH=OFF -DWC_WERROR=ON
 cmake --build build-asan -j"$jobs"
 
 run=(ctest --test-dir build-asan --output-on-failure -j"$jobs")
