@@ -73,9 +73,31 @@ engine::ui::Button* Autoplay::ChooseButton(Orvel::Gui::GuiControllerBase& contro
 void Autoplay::OnFrameStart(engine::Runtime& runtime) {
     if (runtime.Time().GameTime() < _pauseUntil)
         return;
+    if (UnansweredDialogOpen()) {
+        Release(runtime);
+        _repressAt = -1;
+        return;
+    }
     if (DriveScreens(runtime))
         return;
     DrivePlatform(runtime);
+}
+
+bool Autoplay::UnansweredDialogOpen() {
+    auto contract = Tarnwick::Common::Modules::Modules::All().Resolve<Orvel::Gui::CGUI>();
+    const Orvel::Gui::IGuiManager* manager = contract ? contract->GuiManager.Value().Get() : nullptr;
+    if (!manager)
+        return false;
+    for (const Orvel::Gui::GuiControllerBase* c : manager->StackControllers()) {
+        if (!c || c->IsHidden() || !Orvel::Gui::IsDialogMode(c->GetDisplayMode()))
+            continue;
+        const std::string name = c->GetType().Name();
+        const auto& rules = ScreenRules();
+        if (std::none_of(rules.begin(), rules.end(),
+                         [&](const AutoplayScreenRule& r) { return r.guiType == name; }))
+            return true;
+    }
+    return false;
 }
 
 bool Autoplay::DriveScreens(engine::Runtime& runtime) {

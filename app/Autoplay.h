@@ -9,7 +9,9 @@
 //     moment later at the same spot (the platform re-anchors its drag), which swings them into the ball.
 //     When the platform does not follow its drag for a few frames, it lifts and grips again;
 //   - the win and fail screens: taps continue once it is interactable;
-//   - the rate-us dialog: taps its dismiss button.
+//   - the rate-us dialog: taps its dismiss button;
+//   - any other dialog (the developer panel): lets go of the platform and taps nothing until it is closed,
+//     so its finger never drags or taps through the dialog nor fights someone else's click on it.
 // It looks at the GUI stack each frame (phase 1) and queues synthetic pointer events on the engine's input,
 // fed before the platform's own events in phase 2 of the same frame, so it plays the same on the headless
 // platform and in a window (where a person can watch it). It taps
@@ -87,6 +89,8 @@ public:
 
 private:
     bool DriveScreens(engine::Runtime& runtime);
+    // A shown dialog that no screen rule answers (the developer panel) is open.
+    static bool UnansweredDialogOpen();
     void DrivePlatform(engine::Runtime& runtime);
     void Release(engine::Runtime& runtime);
     void Press(engine::Runtime& runtime, engine::PointerPhase phase, engine::Vec2 at);

@@ -35,8 +35,8 @@ rx::Task<> DevPanel::Init() {
     Bind(closeButton.Get(), [this] { Close(); });
     Bind(previousLevelButton.Get(), [this] {
         _data->CurrentLevelNumber.Set(Tarnwick::Common::Misc::Utils::SaturatingAdd(
-            _data->CurrentLevelNumber.Value(), -1, "[DevPanel] CurrentLevelNumber", 0,
-            Managers::MData::kMaxLevelNumber));
+            _data->CurrentLevelNumber.Value(), -1, "[DevPanel] CurrentLevelNumber",
+            -Managers::MData::kMaxLevelNumber, Managers::MData::kMaxLevelNumber));
         _game->RestartLevel.Execute(true);
     });
     Bind(nextLevelButton.Get(), [this] {

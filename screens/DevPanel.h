@@ -2,6 +2,12 @@
 // The developer panel (a dialog; F2 opens it, see DevPanelHotkey): step the level number back and forth
 // (reloading with a fresh template choice), add 500 money, erase the saved state and quit, and cycle the
 // quality level (Low, Medium, High, Ultra, Low...). Level steps pay no level reward.
+//
+// The level-back button goes below level number 0 (0 becomes -1, and so on down to -kMaxLevelNumber): it is
+// the developer's way to the start of the level list whatever the stored number, and every reader copes
+// with a negative number (the template index is 0, the screens show the number plus one, the rate-us prompt
+// opens from level 1 only). Such a number lives for the session: the next start loads it as 0 (the player
+// data's range check, with a warning).
 #include <memory>
 
 #include "engine/content/ObjectReference.h"

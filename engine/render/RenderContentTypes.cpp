@@ -163,6 +163,8 @@ LoadedAsset LoadGeneratedSprite(AssetLoad& load) {
     }
     SpriteDesc desc;
     SpriteBorder border;
+    std::string imagePath;    // "image": the sprite's pixels come from this file instead of a shape
+    std::string shapeMember;  // the first member that describes a generated shape
     bool ok = true;
     const auto number = [&](const std::string& key, const nlohmann::json& v, auto& out) {
         if (!v.is_number()) {
@@ -173,7 +175,16 @@ LoadedAsset LoadGeneratedSprite(AssetLoad& load) {
         out = v.get<std::remove_reference_t<decltype(out)>>();
     };
     for (const auto& [key, v] : json->items()) {
-        if (key == "shape" || key == "icon") {
+        if (key != "image" && key != "border" && shapeMember.empty())
+            shapeMember = key;
+        if (key == "image") {
+            if (v.is_string() && !v.get<std::string>().empty()) {
+                imagePath = v.get<std::string>();
+            } else {
+                load.Error("/image: expected the asset path of an image file, got " + DescribeJson(v));
+                ok = false;
+            }
+        } else if (key == "shape" || key == "icon") {
             const auto name = v.is_string() ? v.get<std::string>() : std::string();
             if (key == "shape") {
                 if (auto s = SpriteShapeFromName(name)) {
@@ -223,18 +234,37 @@ LoadedAsset LoadGeneratedSprite(AssetLoad& load) {
             ok = false;
         }
     }
+    if (!imagePath.empty() && !shapeMember.empty()) {
+        load.Error("/" + shapeMember + ": a sprite drawn from \"image\" takes only a \"border\" besides it");
+        ok = false;
+    }
     if (!ok) {
         return {};
     }
-    if (border.left + border.right > static_cast<float>(desc.width) ||
-        border.bottom + border.top > static_cast<float>(desc.height)) {
-        load.Error("/border: the border is larger than the " + std::to_string(desc.width) + "x" +
-                   std::to_string(desc.height) + " sprite");
-        return {};
-    }
     try {
+        Image pixels;
+        if (imagePath.empty()) {
+            pixels = GenerateSprite(desc);
+        } else {
+            if (ContentKindOf(imagePath) != ContentKind::Sprite || imagePath.ends_with(".json")) {
+                load.Error("/image: \"" + imagePath + "\" is not an image file under sprites/");
+                return {};
+            }
+            const ContentRoot::Resolved file = load.Root().Resolve(imagePath);
+            if (!file.file) {
+                load.Error("/image: " + file.error);
+                return {};
+            }
+            pixels = LoadImageFile(file.file->string());
+        }
+        if (border.left + border.right > static_cast<float>(pixels.width) ||
+            border.bottom + border.top > static_cast<float>(pixels.height)) {
+            load.Error("/border: the border is larger than the " + std::to_string(pixels.width) + "x" +
+                       std::to_string(pixels.height) + " sprite");
+            return {};
+        }
         return LoadedAsset::Of<Sprite>(
-            std::make_shared<const Sprite>(Sprite{Stem(load.AssetPath()), GenerateSprite(desc), border}));
+            std::make_shared<const Sprite>(Sprite{Stem(load.AssetPath()), std::move(pixels), border}));
     } catch (const std::exception& error) {
         load.Error(error.what());
         return {};

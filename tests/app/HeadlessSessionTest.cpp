@@ -63,11 +63,11 @@ TEST(HeadlessSession, SeededRunsReportTheSameApartFromWallClockFigures) {
               app::StripWallKeys(ReadJson(*second.dumpStateFile)));
 }
 
-// Disabled: the scripted F2 + click does not reach the developer panel's reset button in this set-up yet
-// (the run goes all 600 frames); the report's quit snapshot itself is in HeadlessSession.
-TEST(HeadlessSession, DISABLED_TheReportOfARunTheGameQuitsItselfKeepsWhatTheModulesHad) {
+TEST(HeadlessSession, TheReportOfARunTheGameQuitsItselfKeepsWhatTheModulesHad) {
     // The developer panel's reset quits the game: the runtime's shutdown destroys the input driver and the
-    // autoplay player, and the report still names what they did up to the quit.
+    // autoplay player, and the report still names what they did up to the quit. The panel opens over play
+    // (the autoplay player has started the level): the player lets go of the platform while it is open, so
+    // the scripted click is the only press on it.
     TempFolder folder;
     std::ostringstream errors;
     auto options = SeededRun(folder, "reset");

@@ -2,6 +2,9 @@
 // multiple of the authored frequency, never at start-up, and the player's dismiss brings the lobby back.
 #include "tests/e2e/GameRun.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "app/HeadlessInputDriver.h"
 #include "app/StateDump.h"
 #include "engine/ui/Canvas.h"
@@ -11,7 +14,7 @@
 namespace e2etest {
 namespace {
 
-TEST(RateUs, DISABLED_OpensOverTheNextLobbyWhenAWinReachesTheFrequency) {
+TEST(RateUs, OpensOverTheNextLobbyWhenAWinReachesTheFrequency) {
     const int frequency = AuthoredContent().RateUsFrequency();
     if (frequency == 0)
         GTEST_SKIP() << "rateUsFrequency 0: the prompt never opens by itself";
@@ -38,21 +41,21 @@ TEST(RateUs, DISABLED_OpensOverTheNextLobbyWhenAWinReachesTheFrequency) {
     EXPECT_TRUE(run.Results().back().win);
     EXPECT_EQ(GameRun::Data()->CurrentLevelNumber.Value(), reached);
 
-    // The next level's lobby enters the stack after the dialog, but the dialog draws over it and its
-    // blocker keeps the lobby's buttons from the player's taps.
-    // Screen messages (the first start's analytics notice) are toasts over everything: not part of this.
+    // The next level's lobby and the dialog are both open and shown; the dialog draws over the lobby and its
+    // blocker keeps the lobby's buttons from the player's taps. Their order on the stack is the GUI
+    // manager's: the lobby enters after the dialog, but a screen goes in before the first persistent entry
+    // (the screen messages' toast layer, made by the first start's analytics notice), so it is not checked.
     const Json dump = app::DumpGuiStack();
-    Json stack = Json::array();
+    std::vector<Json> shown;
     for (const Json& e : dump["stack"])
-        if (e["type"] != "ScreenMessage")
-            stack.push_back(e);
-    ASSERT_EQ(stack.size(), 2u) << stack.dump();
-    const auto entry = [](const Json& e) {  // what each GUI shows ("texts", "rects") is left out here
-        return Json({{"type", e["type"]}, {"mode", e["mode"]}, {"hidden", e["hidden"]}});
-    };
-    EXPECT_EQ(entry(stack[0]),
-              Json({{"type", "RateUsScreen"}, {"mode", "DialogHideScreen"}, {"hidden", false}}));
-    EXPECT_EQ(entry(stack[1]), Json({{"type", "LobbyScreen"}, {"mode", "Screen"}, {"hidden", false}}));
+        if (e["type"] != "ScreenMessage")  // what each GUI shows ("texts", "rects") is left out here
+            shown.push_back(Json({{"type", e["type"]}, {"mode", e["mode"]}, {"hidden", e["hidden"]}}));
+    std::sort(shown.begin(), shown.end(), [](const Json& a, const Json& b) { return a["type"] < b["type"]; });
+    EXPECT_EQ(
+        Json(shown),
+        Json::array({Json({{"type", "LobbyScreen"}, {"mode", "Screen"}, {"hidden", false}}),
+                     Json({{"type", "RateUsScreen"}, {"mode", "DialogHideScreen"}, {"hidden", false}})}))
+        << dump["stack"].dump();
     auto* dialog = run.Shown<Screens::RateUsScreen>("RateUsScreen");
     Screens::LobbyScreen* lobby = nullptr;
     ASSERT_TRUE(run.StepUntil([&] { return (lobby = run.ReadyLobby()) != nullptr; }, 1, "next lobby"));

@@ -10,6 +10,7 @@
 #include "engine/content/EngineContentTypes.h"
 #include "engine/content/Instantiate.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Image.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderContentTypes.h"
@@ -248,7 +249,14 @@ TEST_F(MaterialFiles, BadMaterialAndSpriteFilesNameTheProblem) {
         {"sprites/g.json", R"({"shape": "circle", "border": [1, 2, 3]})", "/border"},
         {"sprites/h.json", R"({"shape": "circle", "width": 16, "border": [8, 0, 9, 0]})", "larger than"},
         {"sprites/i.json", R"({"shape": "icon", "icon": "hand", "plate": "hexagon"})", "/plate"},
+        {"sprites/j.json", R"({"image": "sprites/none.png", "border": 2})",
+         "/image: asset \"sprites/none.png\""},
+        {"sprites/k.json", R"({"image": "sprites/tile.png", "shape": "circle"})", "/shape: a sprite drawn"},
+        {"sprites/l.json", R"({"image": "sprites/tile.png", "border": [4, 0, 5, 0]})", "larger than the 8x6"},
+        {"sprites/m.json", R"({"image": "materials/a.json"})", "not an image file under sprites/"},
+        {"sprites/n.json", R"({"image": 3})", "/image: expected"},
     };
+    SavePng((dir / "sprites/tile.png").string(), Image(8, 6));
     for (const auto& c : cases) {
         Write(c.path, c.text);
     }
@@ -271,6 +279,21 @@ TEST_F(MaterialFiles, GeneratedSpriteHasItsSize) {
     EXPECT_EQ(s->image.width, 32);
     EXPECT_EQ(s->image.height, 16);
     EXPECT_FALSE(s->border.Any());
+}
+
+TEST_F(MaterialFiles, AnImageFileGetsItsBorderFromADescription) {
+    Image pixels(40, 20);
+    pixels.SetPixel(0, 0, {200, 0, 0, 255});  // to see the file's pixels come through
+    SavePng((dir / "sprites/frame.png").string(), pixels);
+    Write("sprites/frame.json", R"({"image": "sprites/frame.png", "border": [8, 4, 8, 6]})");
+    auto framed = rt.Holder<Assets>()->Load<Sprite>("sprites/frame.json");
+    EXPECT_EQ(framed->image.width, 40);
+    EXPECT_EQ(framed->image.height, 20);
+    EXPECT_EQ(framed->image.Pixel(0, 0)[0], 200);
+    EXPECT_FLOAT_EQ(framed->border.left, 8);
+    EXPECT_FLOAT_EQ(framed->border.top, 6);
+    EXPECT_FALSE(rt.Holder<Assets>()->Load<Sprite>("sprites/frame.png")->border.Any())
+        << "the file as it stands";
 }
 
 TEST_F(MaterialFiles, GeneratedSpriteCarriesItsBorderAndAPlatedIconIsOpaqueAcrossItsPlate) {

@@ -15,6 +15,7 @@
 #include "managers/CRateUs.h"
 #include "managers/CollectionPageConfig.h"
 #include "managers/CoreConfig.h"
+#include "managers/MCollection.h"
 #include "managers/MConfig.h"
 #include "managers/MData.h"
 #include "managers/MGame.h"
@@ -88,6 +89,8 @@ protected:
         vibro->VibrationsEnabled.Set(true);
         watches.push_back(vibro->PlayVibration.Subscribe([this](int id) { vibrations.push_back(id); }));
         Modules::All().Register(vibro);
+        // The player data binds its saving and its reset once the collection's contract is there.
+        App::Common().Register(M::CCollection::Get(&holder, ""));
 
         rt.CreateObject("Data").AddComponent<M::MData>();
         rt.CreateObject("RateUs").AddComponent<M::MRateUs>();

@@ -222,7 +222,7 @@ protected:
     }
 };
 
-TEST_F(DevPanelButtonsTest, DISABLED_LevelStepsReloadWithoutRewardAndBackFromZeroStoresMinusOne) {
+TEST_F(DevPanelButtonsTest, LevelStepsReloadWithoutRewardAndBackFromZeroStoresMinusOne) {
     EXPECT_EQ(TextOf(panel->qualityText), "Medium");
     Click(panel->nextLevelButton);
     EXPECT_EQ(Data()->CurrentLevelNumber.Value(), 1);
@@ -247,7 +247,7 @@ TEST_F(DevPanelButtonsTest, TheQualityButtonCyclesInEnumOrderStoringEachStep) {
     }
 }
 
-TEST_F(DevPanelButtonsTest, DISABLED_ResetErasesTheSavedStateAndQuits) {
+TEST_F(DevPanelButtonsTest, ResetErasesTheSavedStateAndQuits) {
     auto& store = rt.Holder<M::SettingsStoreHolder>()->Store();
     ASSERT_TRUE(store.HasKey(Orvel::GameGraphics::QualityManager::QualityFileName));
     EXPECT_FALSE(rt.QuitRequested());

@@ -156,7 +156,7 @@ std::array<int, 2> PlatformColumns(wc_test::WindowScene& s, engine::Transform& p
     return columns;
 }
 
-TEST(ArenaView, DISABLED_ThePlatformStaysBetweenTheWallsOnScreenAtAnyWindowSizeAndAfterAResize) {
+TEST(ArenaView, ThePlatformStaysBetweenTheWallsOnScreenAtAnyWindowSizeAndAfterAResize) {
     std::string why;
     auto window = OpenGameWindow(900, 600, why);
     if (!window)
@@ -170,7 +170,9 @@ TEST(ArenaView, DISABLED_ThePlatformStaysBetweenTheWallsOnScreenAtAnyWindowSizeA
     options.contentDir = WC_TEST_CONTENT_DIR;
     options.profileDir = profile.Path().string();
     options.seed = 1;
-    app::GamePaths paths{profile.Path(), WC_TEST_CONTENT_DIR};
+    app::GamePaths paths;
+    paths.profileDir = paths.logDir = paths.screenshotDir = profile.Path();
+    paths.contentDir = WC_TEST_CONTENT_DIR;
     app::InstallGame(rt, options, paths);
     rt.AddModule<app::Autoplay>(app::MakeGameArena());
 

@@ -25,6 +25,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "gameplay/Ball.h"
+#include "gameplay/CameraShake.h"
 #include "gameplay/HPBar.h"
 #include "gameplay/HumanRagdoll.h"
 #include "gui/CGUI.h"
@@ -166,7 +167,7 @@ void ExpectCornersDimmed(const Image& before, const Image& after, const std::str
     }
 }
 
-TEST(GameRender, DISABLED_BarsFillDimsCoverTheViewAndNoScreenDrawsAMissingSprite) {
+TEST(GameRender, BarsFillDimsCoverTheViewAndNoScreenDrawsAMissingSprite) {
     WC_OPEN_WINDOW_OR_SKIP(window, 360, 640);
     GameWindow game;
     ASSERT_TRUE(game.Start(std::move(window)));
@@ -292,12 +293,22 @@ TEST(GameRender, DISABLED_BarsFillDimsCoverTheViewAndNoScreenDrawsAMissingSprite
     EXPECT_GT(Count(burst, around(deathPlace, 150), [&](Pixel p) { return Near(p, burstColour, 60); }), 200)
         << "no death burst";
 
-    // The win screen dims the whole view behind its card.
+    // The win screen dims the whole view behind its card, compared with the arena once the kill's camera
+    // shake is over (a shaken camera shows other things at the corners).
+    using Orvel::Wobblecrash::Components::CameraShake;
+    ASSERT_TRUE(game.StepUntil(
+        [&] {
+            const CameraShake* shake = CameraShake::OfMainCamera(game.Rt());
+            return !shake || !shake->Shaking();
+        },
+        60, "end of the camera shake"));
+    const Image settled = game.Shot("settled");
+    ASSERT_EQ(game.Shown<Orvel::Gui::GuiControllerBase>("WinScreen"), nullptr) << "the win screen came early";
     ASSERT_TRUE(
         game.StepUntil([&] { return game.Shown<Orvel::Gui::GuiControllerBase>("WinScreen") != nullptr; }, 600,
                        "win screen"));
     game.Step(60);
-    ExpectCornersDimmed(burst, game.Shot("win"), "win screen");
+    ExpectCornersDimmed(settled, game.Shot("win"), "win screen");
 
     // The rate-us dialog over the lobby: its dim and the modal blocker cover every corner.
     cgame->RestartLevel.Execute(false);

@@ -50,6 +50,9 @@ public:
     const RenderStats& Stats() const { return stats_; }
     int ViewX() const { return viewX_; }
     int ViewY() const { return viewY_; }
+    // The drawable's size given with the window view; 0 while the screen is the whole drawable.
+    int DrawableWidth() const { return drawableWidth_; }
+    int DrawableHeight() const { return drawableHeight_; }
 
     // Draws every variant of the collection once, off screen and with nothing visible (a degenerate triangle
     // through that variant's program and state), so drivers that compile lazily (Mesa does) do it now.

@@ -80,7 +80,7 @@ int RunWindow(const WindowRunOptions& options, const std::function<void(Runtime&
     runtime.AddModule<audio::AudioModule>(std::move(sound));
     runtime.AddModule<render::RenderModule>(std::move(gl));
     // After the render module: the developer overlay is drawn over the scene.
-    runtime.AddModule<debug::DebugGuiModule>(std::make_unique<DebugGuiGlRenderer>());
+    runtime.AddModule<debug::DebugGuiModule>(std::make_unique<DebugGuiGlRenderer>(&renderer));
     runtime.Log().Log("window renderer: " + window.GlDescription());
 
     try {
