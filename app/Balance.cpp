@@ -146,7 +146,61 @@ std::string Chart(const std::string& title, const std::vector<BalanceLevel>& lev
     return s.str();
 }
 
+// A run folder's name as the report writes it: "level<L>-seed<S>".
+bool IsRunFolderName(const std::string& name) {
+    auto digits = [&](std::size_t from, std::size_t to) {
+        return to > from && std::all_of(name.begin() + static_cast<std::ptrdiff_t>(from),
+                                        name.begin() + static_cast<std::ptrdiff_t>(to),
+                                        [](char c) { return c >= '0' && c <= '9'; });
+    };
+    const std::size_t dash = name.find("-seed");
+    return name.rfind("level", 0) == 0 && dash != std::string::npos && digits(5, dash) &&
+           digits(dash + 5, name.size());
+}
+
 }  // namespace
+
+bool PrepareBalanceRuns(const fs::path& runs, std::ostream& errors) {
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(runs, ec);
+    const auto refuse = [&](const std::string& why) {
+        errors << "wobblecrash: balance: " << runs.string() << ": " << why << '\n';
+        return false;
+    };
+    if (fs::exists(status)) {
+        if (!fs::is_directory(status))
+            return refuse("exists and is not a folder; choose another --out");
+        const fs::path marker = runs / kBalanceRunsMarker;
+        if (!fs::is_regular_file(fs::symlink_status(marker, ec))) {
+            if (!fs::is_empty(runs, ec) || ec)
+                return refuse(
+                    "is not empty and was not written by a balance report; choose another --out or empty it");
+        } else {
+            // Only what a report wrote: the run folders by name, and in them the files a run writes.
+            std::vector<fs::path> folders;
+            for (const fs::directory_entry& entry : fs::directory_iterator(runs, ec))
+                if (entry.is_directory(ec) && !entry.is_symlink(ec) &&
+                    IsRunFolderName(entry.path().filename().string()))
+                    folders.push_back(entry.path());
+            for (const fs::path& dir : folders) {
+                fs::remove(dir / "report.json", ec);
+                fs::remove(dir / "run.log", ec);
+                if (!fs::is_symlink(dir / "profile", ec))
+                    fs::remove_all(dir / "profile", ec);
+                fs::remove(dir, ec);  // stays if something else was put in it
+            }
+        }
+    }
+    fs::create_directories(runs, ec);
+    if (ec)
+        return refuse("cannot create it: " + ec.message());
+    std::ofstream(runs / kBalanceRunsMarker)
+        << "Run folders of a wobblecrash balance report; the next report "
+           "clears them.\n";
+    if (!fs::is_regular_file(runs / kBalanceRunsMarker, ec))
+        return refuse("cannot write into it");
+    return true;
+}
 
 BalanceRun ReadBalanceRun(int level, int seed, const fs::path& report) {
     BalanceRun r;
@@ -278,14 +332,9 @@ int RunBalance(const Options& options, std::ostream& errors) {
     }
     const int jobs = options.balanceJobs.value_or(std::max(1u, std::thread::hardware_concurrency()));
     const fs::path out(options.balanceOut);
-    std::error_code ec;
-    fs::remove_all(out / "runs", ec);
-    fs::create_directories(out / "runs", ec);
-    if (ec) {
-        errors << "wobblecrash: balance: cannot create " << (out / "runs").string() << ": " << ec.message()
-               << '\n';
+    if (!PrepareBalanceRuns(out / "runs", errors))
         return kExitRefused;
-    }
+    std::error_code ec;
     const fs::path self = fs::read_symlink("/proc/self/exe", ec);
     std::vector<Job> pending;
     for (int level = first; level <= last; ++level)

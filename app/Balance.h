@@ -5,6 +5,12 @@
 // no result within kStallSeconds of game time after play starts is a stall. It writes DIR/balance.json
 // (one object per level) and DIR/balance.html (one inline-SVG bar chart per figure, no network), keeps
 // each run's report and log under DIR/runs/, and shows a progress line on stderr.
+//
+// DIR/runs/ is cleared before a report, so it is guarded: the report marks the folder it creates with
+// kBalanceRunsMarker, and clearing removes only what a report writes there (the marker and the run folders
+// levelL-seedS with their profile/, report.json and run.log); anything else in it stays. An existing
+// DIR/runs/ that carries no marker (or is not a plain folder) is refused unless it is empty, so a mistyped
+// --out never deletes a folder the user did not mean.
 #include <filesystem>
 #include <iosfwd>
 #include <optional>
@@ -41,6 +47,12 @@ BalanceRun ReadBalanceRun(int level, int seed, const std::filesystem::path& repo
 std::vector<BalanceLevel> SummariseBalance(const std::vector<BalanceRun>& runs);
 std::string BalanceJson(const std::vector<BalanceLevel>& levels);
 std::string BalanceHtml(const std::vector<BalanceLevel>& levels, int seeds);
+
+inline constexpr const char* kBalanceRunsMarker = ".wobblecrash-balance";
+
+// Makes `runs` an empty-of-runs, marked folder for a new report; false (with the reason on `errors`) when
+// it exists and is not one a report created.
+bool PrepareBalanceRuns(const std::filesystem::path& runs, std::ostream& errors);
 
 int RunBalance(const Options& options, std::ostream& errors);
 

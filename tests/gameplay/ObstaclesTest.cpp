@@ -17,7 +17,7 @@ namespace {
 using M::SoundType;
 
 // An authored level, published and played: its obstacles live, its units are spawned, the balls float
-// (no gravity, so nothing falls out while a test pokes at the triggers).
+// where they spawned (no gravity, no drift), so nothing falls out while a test pokes at the triggers.
 struct ObstacleLevel {
     World w;
     LevelInfo* level = nullptr;
@@ -42,9 +42,17 @@ struct ObstacleLevel {
         w.MakeSystems();
         level = &w.LoadLevel(path);
         w.systems->SetActive(true);
-        w.Frames(60);  // past the first second of game time: a fresh entry (time 0) is ready only then
-        for (auto* ball : w.Spawned("Ball"))
-            ball->GetComponent<engine::Rigidbody>()->SetUseGravity(false);
+        // Past the first second of game time (a fresh entry, time 0, is ready only then), with every ball
+        // held still where it spawned from its first frame on: a ball left falling would drop below the
+        // arena, and the level's last lost ball leaves `victims`, so the triggers would find no victim.
+        for (int frame = 0; frame < 60; ++frame) {
+            w.Frames(1);
+            for (auto* ball : w.Spawned("Ball")) {
+                auto* body = ball->GetComponent<engine::Rigidbody>();
+                body->SetUseGravity(false);
+                body->SetVelocity({});
+            }
+        }
     }
     ~ObstacleLevel() { soundWatch.Dispose(); }
 
@@ -64,7 +72,7 @@ struct ObstacleLevel {
     }
 };
 
-TEST(DamageCollider, DISABLED_EnterPlaysAndLightsOnceAStayLightsOncePerCoolDown) {
+TEST(DamageCollider, EnterPlaysAndLightsOnceAStayLightsOncePerCoolDown) {
     ObstacleLevel l("levels/level16.json");  // breakable blocks with 2 hit points
     auto* trigger = l.All<PlayerDamageCollider>().at(0);
     LightUpObject* block = trigger->owner.Get();
@@ -90,7 +98,7 @@ TEST(DamageCollider, DISABLED_EnterPlaysAndLightsOnceAStayLightsOncePerCoolDown)
     EXPECT_EQ(l.collisionSounds, 1);
 }
 
-TEST(DamageCollider, DISABLED_TagsPickTheVictimAndWallsStampWithoutLighting) {
+TEST(DamageCollider, TagsPickTheVictimAndWallsStampWithoutLighting) {
     ObstacleLevel l("levels/level16.json");
     auto* trigger = l.All<PlayerDamageCollider>().at(0);
     LightUpObject* block = trigger->owner.Get();
@@ -173,7 +181,7 @@ TEST(LitObject, AnUnbreakableBumperGlowsPulsesAndIgnoresHitsWhileLit) {
     EXPECT_NEAR(bumper.GetTransform().LocalScale().x, scale.x, 1e-4f);
 }
 
-TEST(Press, DISABLED_JawsCloseAndOpenInTheirTimesAndSqueezeOnlyInsideBoth) {
+TEST(Press, JawsCloseAndOpenInTheirTimesAndSqueezeOnlyInsideBoth) {
     ObstacleLevel l("levels/level12.json");
     Press& press = *l.All<Press>().at(0);
     engine::SceneObject& jaw = *press.cube1.Get();
@@ -262,7 +270,7 @@ TEST(Mover, ShuttlesItsLedgeToTheFarPointAndBack) {
     EXPECT_NEAR(nearAt[0] - farAt[0], 125, 2);
 }
 
-TEST(StrandedBall, DISABLED_DropsOutAfterFlyingLongWithoutPlatformOrFigure) {
+TEST(StrandedBall, DropsOutAfterFlyingLongWithoutPlatformOrFigure) {
     ObstacleLevel l("levels/level11.json");
     auto* ball = l.w.Spawned("Ball")[0]->GetComponent<Ball>();
     l.w.Frames(static_cast<int>(Ball::kStrandedSeconds / 0.02) + 5);

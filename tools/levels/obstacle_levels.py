@@ -214,6 +214,7 @@ def L11(lv):  # flippers: figures up the sides, flippers send wide balls back to
     lv.flipper(1, -6)
     lv.ball(0, 0)
     lv.ball(6, 32)
+    lv.ball(-6, 46)
 
 
 def L12(lv):  # a press on the centre path
@@ -221,6 +222,7 @@ def L12(lv):  # a press on the centre path
     lv.enemy(0, 26, 50)
     lv.press(0, 6)
     lv.ball(-6, 0)
+    lv.ball(6, 36)
 
 
 def L13(lv):  # a mover under the figure
@@ -236,6 +238,7 @@ def L14(lv):  # a rotator in the middle
     lv.enemy(17, 24, 40)
     lv.rotator(0, 8, 12, 70)
     lv.ball(-8, 0)
+    lv.ball(8, 36)
 
 
 def L15(lv):  # bumpers that light up
@@ -266,6 +269,7 @@ def L17(lv):  # flippers and bumpers
     lv.lit(0, 12)
     lv.ball(-4, 0)
     lv.ball(6, 32)
+    lv.ball(0, 48)
 
 
 def L18(lv):  # a mover and a press
@@ -276,6 +280,7 @@ def L18(lv):  # a mover and a press
     lv.mover((-20, 16), (20, 16), size=(8, 1.2), time=3)
     lv.ball(-8, 0)
     lv.ball(8, 30)
+    lv.ball(0, 48)
 
 
 def L19(lv):  # a rotator and breakable blocks
@@ -299,6 +304,7 @@ def L20(lv):  # flippers and movers
     lv.mover((-12, 12), (12, 12), size=(8, 1.2), time=2.5)
     lv.ball(-4, 0)
     lv.ball(4, 32)
+    lv.ball(0, 48)
 
 
 def L21(lv):  # a press and a rotator
@@ -320,6 +326,7 @@ def L22(lv):  # a mover and bumpers
     lv.lit(22, 16)
     lv.ball(0, 0)
     lv.ball(6, 30)
+    lv.ball(0, 48)
 
 
 def L23(lv):  # flippers, a press and a rotator
@@ -333,6 +340,7 @@ def L23(lv):  # flippers, a press and a rotator
     lv.rotator(0, 18, 10, 60)
     lv.ball(-6, 0)
     lv.ball(6, 30)
+    lv.ball(0, 48)
 
 
 def L24(lv):  # the finale: every kind
@@ -350,6 +358,7 @@ def L24(lv):  # the finale: every kind
     lv.ball(-6, 0)
     lv.ball(6, 30)
     lv.ball(0, 45)
+    lv.ball(-10, 52)
 
 
 if __name__ == "__main__":
