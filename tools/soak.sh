@@ -15,7 +15,8 @@ seeds=(1 2 3 4)
 out=${WC_SOAK_DIR:-build/soak}
 rm -rf "$out" && mkdir -p "$out"
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWC_TESTS=OFF -DWC_BENCH=OFF >/dev/null
+# WC_SOAK_BUILD_TYPE=Release soaks a build/ tree that is already configured for Release (packages) as it is.
+cmake -S . -B build -DCMAKE_BUILD_TYPE="${WC_SOAK_BUILD_TYPE:-RelWithDebInfo}" -DWC_TESTS=OFF -DWC_BENCH=OFF >/dev/null
 cmake --build build -j"${WC_JOBS:-3}" --target wobblecrash
 frames=$((results * 300 * 60))
 

@@ -37,9 +37,10 @@ if grep -q "(Skipped)" "$log"; then
     exit 1
 fi
 
-# The parsers the fuzz targets cover, fuzzed briefly with clang (tools/fuzz.sh): opt-in with WC_FUZZ=1 until
-# clang 14's "cannot represent a difference across sections" on coroutines built with
-# -fsanitize=fuzzer-no-link,undefined is worked around.
+# The parsers the fuzz targets cover, fuzzed briefly with clang (tools/fuzz.sh): opt-in with WC_FUZZ=1. The
+# clang tree compiles the whole game library a second time (about 300 sources, roughly as costly per source
+# as the sanitizer tree: some 40 to 90 CPU minutes), which a two-core CI machine cannot add to the sanitizer
+# build within its time.
 if [ "${WC_FUZZ:-0}" = 1 ]; then
     bash tools/fuzz.sh "${WC_FUZZ_SECONDS:-20}"
 fi
