@@ -61,6 +61,10 @@ std::uint64_t PhysicsWorld::StepCount() const {
     return impl_->steps;
 }
 
+std::size_t PhysicsWorld::TouchingPairCount() const {
+    return impl_->previousPairs.size();  // the latest step's pairs, kept for the next step's merge
+}
+
 std::span<const PhysicsEvent> PhysicsWorld::Events() const {
     return impl_->events;
 }

@@ -3,6 +3,7 @@
 // Bullet underneath; nothing of Bullet shows here. One world per Runtime; the frame loop calls Step() once
 // per fixed step (0.02 s) and then hands Events() to the components. See engine/physics/README.md for the
 // design decisions (event order, determinism, filtering, triggers).
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -44,6 +45,8 @@ public:
     // One simulation step of `dt` seconds; then the step's events are ready in Events().
     void Step(float dt);
     std::uint64_t StepCount() const;
+    // Shape pairs touching after the latest step (what the step's events were built from).
+    std::size_t TouchingPairCount() const;
 
     // Events of the latest step, in a deterministic order (by the creation order of the pair's shapes).
     // Valid until the next Step(); destroying or changing bodies meanwhile is safe.
