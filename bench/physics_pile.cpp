@@ -3,6 +3,8 @@
 //   PileThroughWorld/N/M  the same scene through engine::PhysicsWorld (events, materials, filtering on)
 //   PileThroughEngine/N/M the same scene as scene objects with rigid-body, collider and joint components,
 //                         stepped by the headless runtime's frame loop (one 0.02 s fixed step per frame)
+//   PileProduction/N/M    PileThroughEngine with the world's production settings (kProduction): figures at
+//                         rest sleep, a figure's bones do not collide, resting pairs are carried unread
 // Each variant runs kRepetitions times (a fresh pile each time) with the runs of all variants shuffled
 // together, and the median is reported, so machine drift spreads over every side instead of landing on the
 // last one. The counter `contacts` is the touching pairs per step, to check that the sides did the same work.
@@ -243,6 +245,15 @@ struct WorldPile {
 
 // ------------------------------------------------------------------------------------ engine components
 
+const PhysicsWorldSettings kProduction = [] {
+    PhysicsWorldSettings s;
+    s.sleepLinearSpeed = 1.5f;
+    s.sleepAngularSpeed = 2.f;
+    s.jointedBodiesCollide = false;
+    s.readOnlyChangedPairs = true;
+    return s;
+}();
+
 struct EnginePile {
     HeadlessRuntime rt{[] {
         HeadlessOptions o;
@@ -251,7 +262,8 @@ struct EnginePile {
     }()};
     std::vector<Rigidbody*> dynamic;
 
-    explicit EnginePile(const PileLayout& l) {
+    explicit EnginePile(const PileLayout& l, const PhysicsWorldSettings& settings = {}) {
+        PhysicsModule::Of(rt).World().Configure(settings);
         PhysicsModule::Of(rt).World().SetGravity({0, kGravity, 0});
         const PhysicsMaterial wall{0.5f, 1, CombineRule::Multiply, CombineRule::Multiply};
         const PhysicsMaterial flesh{0.5f, 0, CombineRule::Multiply, CombineRule::Multiply};
@@ -311,6 +323,14 @@ struct EnginePile {
 
     void Step() { rt.Step(1); }
     std::size_t Contacts() { return PhysicsModule::Of(rt).World().TouchingPairCount(); }
+    std::size_t Awake() const {
+        return static_cast<std::size_t>(std::count_if(dynamic.begin(), dynamic.end(),
+                                                      [](const Rigidbody* r) { return !r->IsSleeping(); }));
+    }
+};
+
+struct ProductionPile : EnginePile {
+    explicit ProductionPile(const PileLayout& l) : EnginePile(l, kProduction) {}
 };
 
 // ------------------------------------------------------------------------------------------- benchmarks
@@ -325,6 +345,8 @@ void RunPile(benchmark::State& state) {
     }
     state.counters["bodies"] = static_cast<double>(state.range(0) * 11 + state.range(1));
     state.counters["contacts"] = static_cast<double>(contacts) / static_cast<double>(state.iterations());
+    if constexpr (requires { pile.Awake(); })
+        state.counters["awake_at_end"] = static_cast<double>(pile.Awake());
 }
 
 void PileRawBullet(benchmark::State& state) {
@@ -335,6 +357,9 @@ void PileThroughWorld(benchmark::State& state) {
 }
 void PileThroughEngine(benchmark::State& state) {
     RunPile<EnginePile>(state);
+}
+void PileProduction(benchmark::State& state) {
+    RunPile<ProductionPile>(state);
 }
 
 // Every run steps the same scene the same number of times, so the variants compare like with like.
@@ -351,6 +376,7 @@ void PileThroughEngine(benchmark::State& state) {
 PILE_SIZES(PileRawBullet);
 PILE_SIZES(PileThroughWorld);
 PILE_SIZES(PileThroughEngine);
+PILE_SIZES(PileProduction);
 
 template <class Pile, class PositionOf>
 int RunStability(const char* path, PositionOf positionOf) {
