@@ -29,33 +29,42 @@ std::uint32_t PhysicsWorld::Impl::ResolveShape(const btCollisionObject* object, 
     return b.childShapes[0];
 }
 
+bool PhysicsWorld::Impl::Resting(const BodyRecord& b) const {
+    return b.restingAtStart && !b.reportStay && !b.rb->isActive();
+}
+
 bool PhysicsWorld::Impl::Unchanged(const TouchingPair& t) const {
-    if (t.trigger || t.reportStay)
+    if (t.trigger)
         return false;
     const auto resting = [&](BodyId id, ShapeId shape) {
         const BodyRecord& b = bodies[id.index];
         const ShapeRecord& s = shapes[shape.index];
-        return b.alive && b.generation == id.generation && b.restingAtStart && b.inWorld &&
-               !b.rb->isActive() && s.alive && s.generation == shape.generation && s.enabled;
+        return b.alive && b.generation == id.generation && Resting(b) && s.alive &&
+               s.generation == shape.generation && s.enabled;
     };
     return resting(t.bodyA, t.idA) && resting(t.bodyB, t.idB);
 }
 
 // Bullet leaves the manifolds of a sleeping island as they were; with readOnlyChangedPairs those pairs are
-// taken over from the latest step (already sorted) and only the rest is read, sorted and merged in.
+// taken over from the latest step (already sorted) and only the rest is read, sorted and merged in. A
+// manifold is skipped exactly when its pair is carried: both bodies Resting.
 void PhysicsWorld::Impl::CollectTouchingPairs() {
     currentPairs.clear();
     carriedPairs.clear();
     const bool carry = settings.readOnlyChangedPairs;
     if (carry)
-        for (const TouchingPair& t : previousPairs)
-            if (Unchanged(t))
-                carriedPairs.push_back(t);
+        for (TouchingPair t : previousPairs) {
+            if (!Unchanged(t))
+                continue;
+            t.tagA = shapes[t.shapeA].tag;  // tags may change while a body sleeps
+            t.tagB = shapes[t.shapeB].tag;
+            t.reportStay = false;
+            carriedPairs.push_back(t);
+        }
     const auto restingObject = [&](const btCollisionObject* o) {
         if (o->getUserIndex2() != kNoTrigger || o->getUserIndex() < 0)
             return false;
-        const BodyRecord& b = bodies[static_cast<std::size_t>(o->getUserIndex())];
-        return b.restingAtStart && !o->isActive();
+        return Resting(bodies[static_cast<std::size_t>(o->getUserIndex())]);
     };
     const int count = dispatcher.getNumManifolds();
     for (int i = 0; i < count; ++i) {

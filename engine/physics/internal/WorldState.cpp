@@ -233,7 +233,7 @@ void PhysicsWorld::Impl::UpdateFigures() {
 }
 
 void PhysicsWorld::Impl::BeforeStep() {
-    if (figuresDirty)
+    if (figuresDirty && !settings.jointedBodiesCollide)
         UpdateFigures();
     const bool carry = settings.readOnlyChangedPairs;
     for (BodyRecord& b : bodies) {

@@ -40,7 +40,7 @@ struct PairFilter final : btOverlapFilterCallback {
         if (t0 && t1)
             return false;
         const BodyRecord &r0 = (*bodies)[b0], &r1 = (*bodies)[b1];
-        if (!jointedBodiesCollide && r0.figure != 0 && r0.figure == r1.figure)
+        if (!jointedBodiesCollide && !t0 && !t1 && r0.figure != 0 && r0.figure == r1.figure)
             return false;
         return r0.type == BodyType::Dynamic || r1.type == BodyType::Dynamic;
     }
@@ -71,7 +71,8 @@ struct PhysicsWorld::Impl {
     std::vector<std::uint32_t> freeBodies, freeShapes, freeJoints;
     std::vector<std::uint32_t> triggerShapes;  // slots of live trigger shapes
     PhysicsWorldSettings settings;
-    bool figuresDirty = false;  // a joint came or went: figures are recomputed before the next step
+    // A joint came or went: with jointedBodiesCollide off, figures are recomputed before the next step.
+    bool figuresDirty = false;
     std::uint64_t nextSerial = 1;
     std::uint64_t steps = 0;
 
@@ -174,8 +175,10 @@ struct PhysicsWorld::Impl {
 
     // --- events ---
     void CollectTouchingPairs();
-    // A pair that cannot have changed since the latest step: both bodies asleep or static, both shapes
-    // still alive and enabled, nothing asking for stay contacts.
+    // Asleep (or static) since before the latest step and not reporting stay: its contacts cannot have
+    // changed in that step.
+    bool Resting(const BodyRecord& b) const;
+    // A solid pair of two Resting bodies whose shapes are still alive and enabled.
     bool Unchanged(const TouchingPair& t) const;
     Vec3 VelocityAtStepStart(BodyId id) const;
     void Emit(PhysicsEventKind kind, const TouchingPair& t, bool withContacts);
