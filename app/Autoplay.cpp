@@ -29,6 +29,8 @@ constexpr float kMaxFingerStep = 60;  // pixels per frame
 constexpr float kFollowGain = 0.5f;   // share of the remaining distance covered per frame
 constexpr float kEdgeMargin = 0.15f;  // share of the screen width kept free at each side
 constexpr float kDeadZone = 2;        // pixels
+constexpr float kStuckError = 20;     // pixels off target while the platform does not move...
+constexpr int kStuckFrames = 8;       // ...for this many frames: re-grip
 
 }  // namespace
 
@@ -102,6 +104,23 @@ bool Autoplay::DriveScreens(engine::Runtime& runtime) {
 void Autoplay::DrivePlatform(engine::Runtime& runtime) {
     if (!_arena || !_arena->Playing(runtime)) {
         Release(runtime);
+        _repressAt = -1;
+        return;
+    }
+    const double now = runtime.Time().GameTime();
+    if (_repressAt >= 0) {
+        if (now < _repressAt)
+            return;
+        _repressAt = -1;
+        Press(runtime, engine::PointerPhase::Down, _finger);  // the flippers swing; the drag re-anchors
+        _holding = true;
+        ++_flips;
+        return;
+    }
+    if (_holding && now >= _nextFlip && _arena->WantsFlip(runtime)) {
+        Release(runtime);
+        _repressAt = now + kFlipLift;
+        _nextFlip = now + kFlipPause;
         return;
     }
     const auto platformX = _arena->PlatformScreenX(runtime);
@@ -121,6 +140,16 @@ void Autoplay::DrivePlatform(engine::Runtime& runtime) {
     const float error = *targetX - *platformX;
     if (std::fabs(error) < kDeadZone)
         return;
+    // A drag the platform does not follow (the press landed on something else, or the drag began before
+    // the platform listened): lift and grip again, as a person would.
+    if (std::fabs(*platformX - _lastPlatformX) > 0.5f)
+        _stuckFrames = 0;
+    else if (std::fabs(error) > kStuckError && ++_stuckFrames > kStuckFrames) {
+        _stuckFrames = 0;
+        Release(runtime);
+        return;
+    }
+    _lastPlatformX = *platformX;
     const float step =
         std::clamp(error * kFollowGain / _arena->DragGain(runtime), -kMaxFingerStep, kMaxFingerStep);
     const float next = _finger.x + step;

@@ -3,7 +3,11 @@
 // positions, as a person would, so every press goes through the UI event system and the input manager:
 //   - the lobby: taps the play button;
 //   - play: holds a finger down and drags it so that the platform moves under the falling ball that needs
-//     it most (the lowest one that is coming down), re-gripping near the screen edges;
+//     it most (the lowest one that is coming down), re-gripping near the screen edges. A hold is any
+//     pointer down, so the level's flippers stay raised while it drags; when a ball comes at a flipper
+//     that can send it towards a living enemy, it lifts the finger (the flippers drop) and presses again a
+//     moment later at the same spot (the platform re-anchors its drag), which swings them into the ball.
+//     When the platform does not follow its drag for a few frames, it lifts and grips again;
 //   - the win and fail screens: taps continue once it is interactable;
 //   - the rate-us dialog: taps its dismiss button.
 // It looks at the GUI stack each frame (phase 1) and queues synthetic pointer events on the engine's input,
@@ -48,6 +52,8 @@ public:
     virtual std::optional<float> TargetScreenX(engine::Runtime& runtime) = 0;
     // Pixels the platform moves per pixel of finger travel.
     virtual float DragGain(engine::Runtime& runtime) = 0;
+    // True when a ball is about to reach a flipper whose swing can send it towards a living enemy.
+    virtual bool WantsFlip(engine::Runtime&) { return false; }
 };
 
 // Which button of a screen the player taps: the first child button whose object name contains one of the
@@ -60,6 +66,10 @@ struct AutoplayScreenRule {
 class Autoplay final : public engine::EngineModule {
 public:
     static constexpr double kTapPause = 0.5;
+    // The finger stays up this long before it presses again to swing the flippers, and a swing is not
+    // repeated sooner than kFlipPause.
+    static constexpr double kFlipLift = 0.12;
+    static constexpr double kFlipPause = 0.7;
 
     explicit Autoplay(std::unique_ptr<AutoplayArena> arena);
 
@@ -73,6 +83,7 @@ public:
                                             const AutoplayScreenRule& rule);
 
     int Taps() const { return _taps; }
+    int Flips() const { return _flips; }
 
 private:
     bool DriveScreens(engine::Runtime& runtime);
@@ -84,6 +95,11 @@ private:
     double _pauseUntil = 0;
     int _taps = 0;
     bool _holding = false;
+    int _flips = 0;
+    double _repressAt = -1;  // game time to press again after a lift for a flip; < 0: none pending
+    double _nextFlip = 0;
+    float _lastPlatformX = 0;
+    int _stuckFrames = 0;
     engine::Vec2 _finger;
 };
 

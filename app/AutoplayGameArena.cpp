@@ -11,8 +11,9 @@
 #include "engine/render/Camera.h"
 #include "gameplay/Ball.h"
 #include "gameplay/HumanRagdoll.h"
-#include "gameplay/level/LevelInfo.h"
 #include "gameplay/SPlatformMove.h"
+#include "gameplay/level/LevelInfo.h"
+#include "gameplay/obstacles/Flipper.h"
 #include "managers/MConfig.h"
 #include "managers/MGame.h"
 
@@ -37,6 +38,10 @@ constexpr float kHitDistance = 3;
 constexpr float kLaterBouncePenalty = 4;
 constexpr std::int64_t kReplanFrames = 6;
 constexpr float kLookAheadSeconds = 4;
+// A flip is worth it when a falling ball will pass this close to a flipper's bar centre (in bar lengths,
+// plus a ball's width) within kFlipAhead seconds, above the hinge, with a living enemy higher up.
+constexpr float kFlipReach = 0.6f;
+constexpr float kFlipAhead = 0.2f;
 
 // x folded into [-kWallX, kWallX] as a ball bouncing between the walls would be.
 float FoldBetweenWalls(float x) {
@@ -135,7 +140,57 @@ public:
         return std::fabs(gain) > 1e-4f ? gain : 1;
     }
 
+    bool WantsFlip(engine::Runtime& runtime) override {
+        const auto game = App::Common().Resolve<CGame>();
+        CGame::LevelInfo* level = game ? game->Level() : nullptr;
+        if (!level)
+            return false;
+        if (level != _flipperLevel.Get()) {
+            _flipperLevel = engine::Handle<CGame::LevelInfo>(level);
+            _flippers.clear();
+            for (Flipper* f : level->GetObject().GetComponentsInChildren<Flipper>())
+                _flippers.emplace_back(f);
+        }
+        if (_flippers.empty())
+            return false;
+        const int enemyLayer = runtime.Layers().Find("Enemy");
+        float highestEnemy = -1e9f;
+        for (HumanRagdoll* ragdoll : runtime.FindObjectsOfType<HumanRagdoll>())
+            if (ragdoll->health > 0 && ragdoll->GetObject().Layer() == enemyLayer)
+                highestEnemy = std::max(highestEnemy, ragdoll->BodyPosition().y);
+        for (const auto& handle : _flippers) {
+            Flipper* flipper = handle.Get();
+            engine::HingeJoint* hinge = flipper ? flipper->hinge.Get() : nullptr;
+            auto* bar = flipper ? flipper->GetObject().GetComponent<engine::Rigidbody>() : nullptr;
+            if (!hinge || !bar || !flipper->GetObject().ActiveInHierarchy())
+                continue;
+            const engine::Vec3 pivot = flipper->GetTransform().TransformPoint(hinge->anchor);
+            const engine::Vec3 centre = bar->Position();
+            if (highestEnemy < pivot.y)
+                continue;
+            const float reach = kFlipReach * 2 * (centre - pivot).Length() + 2.4f;
+            for (const auto& ballHandle : level->Victims()) {
+                Ball* ball = ballHandle.Get();
+                engine::Rigidbody* body = ball ? ball->rootBody.Get() : nullptr;
+                if (!body || !ball->GetObject().ActiveInHierarchy())
+                    continue;
+                const engine::Vec3 p = body->Position();
+                const engine::Vec3 v = body->Velocity();
+                if (v.y > 0 || p.y < pivot.y - 1)
+                    continue;
+                const engine::Vec3 ahead = p + v * kFlipAhead;
+                const float dx = ahead.x - centre.x, dy = ahead.y - centre.y;
+                if (dx * dx + dy * dy < reach * reach)
+                    return true;
+            }
+        }
+        return false;
+    }
+
 private:
+    std::vector<engine::Handle<Flipper>> _flippers;
+    engine::Handle<CGame::LevelInfo> _flipperLevel;
+
     // Looked up once and kept while they live: searching the scene every frame would cost more than the
     // game's own frame.
     SPlatformMove* Move() {

@@ -6,7 +6,10 @@
 //   wobblecrash --gui-demo [--headless] [options]                               the GUI demo scene
 //   wobblecrash --headless [options]                                            no window, no audio device
 //     --delta S  --frames N  --until-results N  --autoplay  --input FILE  --report FILE  --dump-state FILE
+//     --level N
 //   wobblecrash validate [DIR]
+//   wobblecrash balance [--levels A-B] [--seeds N] [--jobs J] [--out DIR]
+//   wobblecrash --version | --help
 //
 // Parsing never exits the process: a bad command line comes back as an error text, and main() prints it
 // with the usage and exits with code 2.
@@ -17,7 +20,11 @@
 
 namespace app {
 
-enum class Mode { Window, Headless, Validate, Help };
+enum class Mode { Window, Headless, Validate, Balance, Help, Version };
+
+// The largest values the numeric options take (--frames and --screenshot-at count frames in an int).
+inline constexpr std::int64_t kMaxFrames = 2147483647;
+inline constexpr std::int64_t kMaxResults = 1000000;
 
 struct Options {
     Mode mode = Mode::Window;
@@ -38,6 +45,17 @@ struct Options {
     std::optional<std::string> reportFile;
     std::optional<std::string> dumpStateFile;
     std::optional<std::string> validateDir;  // `validate` without a folder checks the game's content root
+    bool verbose = false;                    // diagnostics notes (the seed, …) on stderr as well
+    std::optional<std::string> recordFile;   // --record: the session's inputs, for --replay
+    std::optional<std::string> replayFile;   // --replay: plays a recorded session back
+    // Headless: the profile's level number is set to this level (1 = the first) before the game starts.
+    std::optional<int> startLevel;
+    // balance: levels A..B (1-based, both included; none: every authored level), seeds 1..N, J processes.
+    std::optional<int> balanceFirst;
+    std::optional<int> balanceLast;
+    int balanceSeeds = 20;
+    std::optional<int> balanceJobs;
+    std::string balanceOut = "balance";
 };
 
 struct ParseResult {

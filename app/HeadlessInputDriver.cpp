@@ -34,8 +34,9 @@ void HeadlessInputDriver::Deliver(engine::Runtime& runtime, const ScriptedEvent&
     if (const auto* pointer = std::get_if<ScriptedPointer>(&event.action)) {
         _platform.InjectPointer({pointer->phase, 0, pointer->position, {}});
     } else if (const auto* key = std::get_if<ScriptedKey>(&event.action)) {
-        _platform.InjectKey(key->key, true);
-        _pendingKeyUps.push_back(key->key);
+        _platform.InjectKey(key->key, key->phase != ScriptedKey::Phase::Up);
+        if (key->phase == ScriptedKey::Phase::Press)
+            _pendingKeyUps.push_back(key->key);
     } else if (const auto* click = std::get_if<ScriptedClick>(&event.action)) {
         ClickOutcome outcome{event.time, event.line, click->path};
         const ClickResolution resolved = ResolveClick(runtime, click->path);

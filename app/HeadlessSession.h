@@ -8,10 +8,14 @@
 // Run() does all three. Every failure is one line on `errors` and exit code 2: a bad input file (naming
 // file:line and field), a profile that cannot be used, a report or dump file that cannot be written.
 // Without --frames and --until-results the run lasts until the game quits.
+// --record FILE records the run (app/SessionRecording.h); --replay FILE plays a recording back, frame by
+// frame with its deltas, and ends with its last frame. Both add the settings store at the end to the report
+// ("store"), so a replay's report can be compared with the recorded run's and with another replay's.
 #include <chrono>
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
@@ -26,6 +30,11 @@ namespace app {
 
 class HeadlessInputDriver;
 class Autoplay;
+class GameOutput;
+class SessionRecorder;
+class SessionReplayer;
+struct ReplayProfile;
+class ArenaWatch;
 
 class HeadlessSession {
 public:
@@ -47,16 +56,29 @@ public:
     ReportRecorder& Recorder() { return _recorder; }
     const HeadlessInputDriver* Input() const { return _input; }
     std::int64_t Frames() const { return _frames; }
-    // The report as Finish() writes it.
+    // The report as Finish() writes it. After the game quit itself (the developer reset) it holds what the
+    // input driver and the autoplay player had at the quit: they are engine modules, gone with the runtime.
     nlohmann::ordered_json Report() const;
 
 private:
+    class QuitSnapshot;
+    nlohmann::ordered_json ModuleFigures() const;
     Options _options;
     std::ostream& _errors;
+    // Declared before the runtime: the runtime writes to it until it is gone.
+    std::unique_ptr<GameOutput> _output;
+    std::unique_ptr<ReplayProfile> _replay;  // outlives the runtime: its temporary profile goes last
     std::unique_ptr<engine::HeadlessRuntime> _runtime;
     ReportRecorder _recorder;
     HeadlessInputDriver* _input = nullptr;
     Autoplay* _autoplay = nullptr;
+    std::optional<nlohmann::ordered_json> _figuresAtQuit;
+    SessionReplayer* _replayer = nullptr;  // null again once the runtime has shut down (modules are gone)
+    bool _replaying = false;
+    std::size_t _replayFrames = 0;
+    int _replayDivergences = 0;
+    bool _recording = false;
+    ArenaWatch* _arena = nullptr;
     std::int64_t _frames = 0;
     std::chrono::steady_clock::time_point _wallStart;
 };

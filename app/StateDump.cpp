@@ -1,11 +1,16 @@
 #include "app/StateDump.h"
 
+#include <cmath>
+
 #include "core/App.h"
 #include "core/Modules.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/core/Runtime.h"
 #include "engine/services/DeviceServices.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "graphics/CQM.h"
 #include "graphics/CShadersWarmUpHelper.h"
 #include "gui/CGUI.h"
@@ -143,6 +148,34 @@ Json Analytics(engine::Runtime& runtime) {
     return events;
 }
 
+float Rounded(float v) {
+    return std::round(v * 10.f) / 10.f;
+}
+
+// What an open GUI shows: its active texts (path below the controller's object, the visible string, the
+// effective alpha) and the screen rectangle [x, y, width, height] of every active named object below it
+// (pixels, origin bottom-left; "" is the controller's own object).
+void DumpShownObjects(const engine::SceneObject& object, const std::string& path, Json& texts, Json& rects) {
+    if (!object.ActiveSelf())
+        return;
+    if (const auto* rect = engine::ui::RectOf(object)) {
+        const engine::Rect r = rect->WorldRect();
+        rects[path] = {Rounded(r.x), Rounded(r.y), Rounded(r.width), Rounded(r.height)};
+    }
+    if (const auto* text = object.GetComponent<engine::ui::Text>(); text && text->IsActiveAndEnabled()) {
+        if (std::string visible = text->VisibleText(); !visible.empty())
+            texts.push_back({{"path", path},
+                             {"text", std::move(visible)},
+                             {"alpha", Rounded(engine::ui::CanvasGroup::EffectiveAlpha(object))}});
+    }
+    for (std::size_t i = 0; i < object.ChildCount(); ++i) {
+        const engine::SceneObject& child = object.Child(i);
+        DumpShownObjects(child,
+                         path.empty() ? std::string(child.Name()) : path + "/" + std::string(child.Name()),
+                         texts, rects);
+    }
+}
+
 }  // namespace
 
 Json DumpContracts() {
@@ -158,9 +191,17 @@ Json DumpGuiStack() {
     for (auto* c : manager->StackControllers()) {
         if (!c)
             continue;
-        stack.push_back({{"type", c->GetType().Name()},
-                         {"mode", std::string(Orvel::Gui::DisplayModeName(c->GetDisplayMode()))},
-                         {"hidden", c->IsHidden()}});
+        Json entry = {{"type", c->GetType().Name()},
+                      {"mode", std::string(Orvel::Gui::DisplayModeName(c->GetDisplayMode()))},
+                      {"hidden", c->IsHidden()}};
+        if (!c->IsHidden() && c->GetObject().ActiveInHierarchy()) {
+            Json texts = Json::array();
+            Json rects = Json::object();
+            DumpShownObjects(c->GetObject(), "", texts, rects);
+            entry["texts"] = std::move(texts);
+            entry["rects"] = std::move(rects);
+        }
+        stack.push_back(std::move(entry));
     }
     return {{"stack", std::move(stack)}, {"lastOpened", manager->LastOpenedGui()}};
 }

@@ -3,6 +3,8 @@
 #include <ostream>
 #include <sstream>
 
+#include "app/ExitCode.h"
+#include "app/InstallLayout.h"
 #include "app/Registration.h"
 #include "engine/backends/headless/HeadlessRuntime.h"
 #include "engine/content/Assets.h"
@@ -10,14 +12,6 @@
 #include "engine/physics/PhysicsContentTypes.h"
 
 namespace app {
-
-std::filesystem::path DefaultContentDir() {
-    std::error_code ec;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec)
-        return "content";
-    return exe.parent_path() / "content";
-}
 
 int RunValidate(const std::filesystem::path& dir, std::ostream& out, std::ostream& errors,
                 const std::function<void(engine::Runtime&)>& registerTypes) {
@@ -36,7 +30,7 @@ int RunValidate(const std::filesystem::path& dir, std::ostream& out, std::ostrea
         engine::ApplyAuthoredPhysicsLayers(runtime);
     } catch (const std::exception& e) {
         errors << e.what() << "\n";
-        return 1;
+        return kExitContentErrors;
     }
     engine::ContentErrors found;
     const engine::ValidationResult result = engine::ValidateContent(runtime, found);
@@ -45,7 +39,7 @@ int RunValidate(const std::filesystem::path& dir, std::ostream& out, std::ostrea
     if (!found.Empty()) {
         errors << found.Count() << (found.Count() == 1 ? " content error" : " content errors") << " in "
                << dir.generic_string() << "\n";
-        return 1;
+        return kExitContentErrors;
     }
     out << "content OK: " << result.checked << " files checked";
     if (result.skipped) {
@@ -55,7 +49,7 @@ int RunValidate(const std::filesystem::path& dir, std::ostream& out, std::ostrea
         out << ")";
     }
     out << "\n";
-    return 0;
+    return kExitOk;
 }
 
 }  // namespace app

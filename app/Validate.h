@@ -6,12 +6,10 @@
 #include <functional>
 #include <iosfwd>
 
+#include "app/InstallLayout.h"
 #include "engine/core/RuntimeFwd.h"
 
 namespace app {
-
-// The game's content root: the `content` folder next to the executable.
-std::filesystem::path DefaultContentDir();
 
 // `registerTypes` defaults to RegisterAllTypes (tests pass their own).
 int RunValidate(const std::filesystem::path& dir, std::ostream& out, std::ostream& errors,

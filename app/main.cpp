@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "app/Balance.h"
+#include "app/BuildInfo.h"
 #include "app/CommandLine.h"
+#include "app/ExitCode.h"
 #include "app/GameSession.h"
 #include "app/Validate.h"
 #include "engine/backends/sdl/Demo.h"
@@ -15,12 +18,16 @@ int main(int argc, char** argv) {
     const app::ParseResult parsed = app::ParseCommandLine(args);
     if (!parsed.ok()) {
         std::fprintf(stderr, "wobblecrash: %s\n%s", parsed.error.c_str(), app::UsageText());
-        return 2;
+        return app::kExitRefused;
     }
     const app::Options& o = parsed.options;
     if (o.mode == app::Mode::Help) {
         std::fputs(app::UsageText(), stdout);
-        return 0;
+        return app::kExitOk;
+    }
+    if (o.mode == app::Mode::Version) {
+        std::puts(app::VersionText().c_str());
+        return app::kExitOk;
     }
     const std::filesystem::path contentDir =
         o.contentDir ? std::filesystem::path(*o.contentDir) : app::DefaultContentDir();
@@ -28,6 +35,8 @@ int main(int argc, char** argv) {
         return app::RunValidate(o.validateDir ? std::filesystem::path(*o.validateDir) : contentDir, std::cout,
                                 std::cerr);
     }
+    if (o.mode == app::Mode::Balance)
+        return app::RunBalance(o, std::cerr);
     if (o.mode == app::Mode::Window && o.demo) {
         engine::sdl::DemoOptions demo;
         demo.width = o.windowWidth;

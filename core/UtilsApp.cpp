@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Runtime.h"
 #include "core/SettingsStoreHolder.h"
+#include "engine/core/Runtime.h"
 
 namespace Tarnwick::Common::Misc::Utils::App {
 

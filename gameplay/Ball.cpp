@@ -1,10 +1,13 @@
 #include "gameplay/Ball.h"
 
+#include <algorithm>
+
 #include "core/App.h"
 #include "core/AwaitContract.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider.h"
+#include "gameplay/GameFeel.h"
 #include "gameplay/HumanRagdoll.h"
 #include "managers/MConfig.h"
 #include "managers/MGame.h"
@@ -16,6 +19,7 @@ namespace Orvel::Wobblecrash::Components {
 using Orvel::HyperCasualTemplate::App;
 using Orvel::HyperCasualTemplate::Managers::CConfig;
 using Orvel::HyperCasualTemplate::Managers::CGame;
+using Orvel::HyperCasualTemplate::Managers::SoundType;
 
 void Ball::DescribeFields(engine::FieldTable<Ball>& f) {
     f.Field("damageWeapon", &Ball::damageWeapon).Field("minBallPos", &Ball::minBallPos);
@@ -28,6 +32,12 @@ void Ball::Start() {
 
 void Ball::OnEnabled() {
     locker = false;
+    _lastPlayTime = GetRuntime().Time().GameTime();
+    if (_stranded) {
+        _stranded = false;
+        if (auto* body = GetObject().GetComponent<engine::Rigidbody>())
+            body->SetDetectCollisions(true);
+    }
     Setup().BindTo(Lifetime()).Forget("Ball.OnEnable");
 }
 
@@ -73,6 +83,7 @@ void Ball::CollisionWithPlatform(const engine::Collision& collision) {
     engine::Rigidbody* body = rootBody.Get();
     const float impulse = static_cast<float>(_config->Core().platformImpulsPower);
     if (layer == _layers.platform) {
+        _lastPlayTime = GetRuntime().Time().GameTime();
         blockingWallBounds = false;
         if (collision.ContactCount() > 0)
             collisionNormal = collision.GetContact(0).normal.Normalized();
@@ -89,7 +100,9 @@ void Ball::CollisionWithPlatform(const engine::Collision& collision) {
             return;
         if (body)
             body->SetVelocity(direction * impulse);
+        Feel::PlayContactSound(SoundType::PlatformBounce);
     } else if (layer == _layers.enemy || layer == _layers.minion) {
+        _lastPlayTime = GetRuntime().Time().GameTime();
         if (!(timer > kHitWindow))
             return;
         BounceVelocity(collision, _speedBounce);
@@ -99,6 +112,7 @@ void Ball::CollisionWithPlatform(const engine::Collision& collision) {
             return;
         engine::Handle<engine::SceneObject> hit(collision.object);
         engine::Handle<HumanRagdoll> target(ragdoll);
+        Feel::PlayContactSound(SoundType::FigureHit);
         ragdoll->ApplyDamage(damageWeapon);
         if (IsActiveAndEnabled())
             StartRoutine(HitReaction(hit, target));
@@ -106,9 +120,31 @@ void Ball::CollisionWithPlatform(const engine::Collision& collision) {
         const float r = GetRuntime().Random().Range(-_xVectorFromPlatformCenter, _xVectorFromPlatformCenter);
         if (body)
             body->SetVelocity(engine::Vec3{r, 1, 0} * impulse);
+        Feel::PlayContactSound(SoundType::PlatformBounce);
+    } else if (collision.rigidbody && !collision.rigidbody->GetObject().GetComponent<Ball>() &&
+               collision.ContactCount() > 0) {
+        BounceOffMovingSurface(collision);
+        Feel::PlayContactSound(SoundType::WallBounce);
     } else {
         BounceVelocity(collision, lastFrameVelocity.Length());
+        Feel::PlayContactSound(SoundType::WallBounce);
     }
+}
+
+void Ball::BounceOffMovingSurface(const engine::Collision& collision) {
+    const engine::Vec3 surface = collision.rigidbody->PointVelocity(collision.GetContact(0).point);
+    StopVelocity(collision);
+    // An elastic bounce in the surface's frame: the normal part of the ball's speed relative to the surface
+    // turns round, the tangential part stays.
+    const engine::Vec3 relative = lastFrameVelocity - surface;
+    engine::Vec3 out =
+        relative - collisionNormal * (2 * engine::Vec3::Dot(relative, collisionNormal)) + surface;
+    const float cap =
+        std::max(lastFrameVelocity.Length(), 1.3f * static_cast<float>(_config->Core().platformImpulsPower));
+    if (out.Length() > cap)
+        out = out.Normalized() * cap;
+    if (engine::Rigidbody* body = rootBody.Get())
+        body->SetVelocity(out);
 }
 
 void Ball::StopVelocity(const engine::Collision& collision) {
@@ -147,6 +183,13 @@ engine::Routine Ball::HitReaction(engine::Handle<engine::SceneObject> hit,
 }
 
 void Ball::CheckYPosition() {
+    if (!locker && !_stranded && GetRuntime().Time().GameTime() - _lastPlayTime > kStrandedSeconds) {
+        if (engine::Rigidbody* body = rootBody.Get()) {
+            _stranded = true;
+            body->SetDetectCollisions(false);
+            body->WakeUp();
+        }
+    }
     if (locker || !(GetTransform().LocalPosition().y < minBallPos))
         return;
     CGame::LevelInfo* level = _game ? _game->Level() : nullptr;

@@ -12,6 +12,14 @@
 //   enable would do, without piling up watches of earlier lives in the bag.
 // - A ball has no damage value: Damage() is 0 and ApplyDamage changes nothing (the press, its only caller,
 //   must leave the ball and its `victims` entry as they are).
+// - Bouncing off a moving body (anything with a rigid body that is not a ball, reached by the "anything
+//   else" rule) reflects the ball in that body's frame at the contact point, so a swinging flipper or a
+//   closing jaw hands on its own speed; a static surface reflects at the speed before the contact as
+//   before. Without this a flipper could not lift a ball at all.
+// - A stranded ball drops out (a deviation that keeps every level finite): a ball that has touched neither
+//   the platform nor a figure for kStrandedSeconds (bouncing for ever between pads, ledges or obstacles
+//   where it can neither fall nor reach a figure) stops colliding and falls out of the arena, and is then
+//   lost like any other ball. It collides again at its next enable.
 // - A collision without contact points (none are reported on exit only) keeps the previous normal.
 #include <memory>
 
@@ -40,6 +48,8 @@ public:
     // Seconds the hit clock counts up to; hits land only once it is above kHitWindow.
     static constexpr float kTimerMax = 0.2f;
     static constexpr float kHitWindow = 0.15f;
+    // Game seconds a ball may fly without touching the platform or a figure before it is stranded.
+    static constexpr double kStrandedSeconds = 20;
 
     // --- authored / set by the spawner -------------------------------------------------------------------
     int damageWeapon = 0;
@@ -75,8 +85,14 @@ public:
     void CollisionWithPlatform(const engine::Collision& collision);
     void BounceVelocity(const engine::Collision& collision, float speed);
     void StopVelocity(const engine::Collision& collision);
+    // A moving body that is not a ball (a press jaw, a mover, a rotator, a swinging flipper): the bounce
+    // takes the surface's velocity at the contact into account, capped at the larger of the ball's speed
+    // and the platform's centre bounce.
+    void BounceOffMovingSurface(const engine::Collision& collision);
     // Runs once per frame from the fall watch.
     void CheckYPosition();
+    // True once the ball was stranded in this life (it no longer collides).
+    bool Stranded() const { return _stranded; }
 
     // Engine handlers.
     void Start() override;
@@ -108,6 +124,8 @@ private:
     float _speedBounce = 0;
     float _lastDecalSpawnTime = 0;
     float _lastEmojiSpawnTime = 0;
+    double _lastPlayTime = 0;  // game time of the last platform or figure contact (or of the enable)
+    bool _stranded = false;
 };
 
 }  // namespace Orvel::Wobblecrash::Components

@@ -4,9 +4,9 @@
 #include "engine/particles/ParticleSystem.h"
 #include "gameplay/ArenaGravity.h"
 #include "gameplay/Ball.h"
+#include "gameplay/CameraShake.h"
 #include "gameplay/HPBar.h"
 #include "gameplay/HumanRagdoll.h"
-#include "gameplay/level/LevelInfo.h"
 #include "gameplay/LevelTemplate.h"
 #include "gameplay/MDamagePopupInfo.h"
 #include "gameplay/SDamageBalls.h"
@@ -19,6 +19,15 @@
 #include "gameplay/helpers/LookAtCamera.h"
 #include "gameplay/helpers/ParticleLifeTime.h"
 #include "gameplay/helpers/TriggerSceneObject.h"
+#include "gameplay/level/LevelInfo.h"
+#include "gameplay/obstacles/DecalColliders.h"
+#include "gameplay/obstacles/Flipper.h"
+#include "gameplay/obstacles/LightUpObject.h"
+#include "gameplay/obstacles/Mover.h"
+#include "gameplay/obstacles/PaintDecal.h"
+#include "gameplay/obstacles/PlayerDamageCollider.h"
+#include "gameplay/obstacles/Press.h"
+#include "gameplay/obstacles/UIScreenDrops.h"
 #include "managers/MGame.h"
 
 namespace Orvel::Wobblecrash {
@@ -36,6 +45,7 @@ void RegisterGameplayContentTypes(engine::Runtime& runtime) {
     types.Register<LevelTemplate>().Action("SetRandomBGMaterial", &LevelTemplate::SetRandomBGMaterial);
     types.Register<ArenaGravity>();
     types.Register<Components::Ball>();
+    types.Register<Components::CameraShake>();
     types.Register<DamageBallInfo>();
     types.Register<SDamageBalls>();
     types.Register<Components::HumanRagdoll>().Action("DamageColor", &Components::HumanRagdoll::DamageColor);
@@ -53,6 +63,18 @@ void RegisterGameplayContentTypes(engine::Runtime& runtime) {
     types.Register<Orvel::HyperCasualTemplate::Components::LookAtCamera>();
     types.Register<GizmoDrawer>();
     types.Register<TriggerSceneObject>();
+    // Obstacles and their trigger colliders.
+    types.Register<PlayerDamageCollider>();
+    types.Register<PressDamageCollider>();
+    types.Register<ObstacleDecalCollider>();
+    types.Register<PlayerDecalCollider>();
+    types.Register<Components::PaintDecal>();
+    types.Register<Gui::UIScreenDrops>();
+    types.Register<Press>();
+    types.Register<Flipper>();
+    types.Register<Mover>();
+    types.Register<Rotator>();
+    types.Register<LightUpObject>();
 }
 
 }  // namespace Orvel::Wobblecrash

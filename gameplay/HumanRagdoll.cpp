@@ -1,16 +1,20 @@
 #include "gameplay/HumanRagdoll.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/App.h"
 #include "core/AwaitContract.h"
 #include "core/Modules.h"
 #include "core/OrvelLog.h"
+#include "core/SaturatingSum.h"
 #include "engine/content/ObjectReference.h"
 #include "engine/core/Runtime.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/physics/Colliders.h"
 #include "engine/pool/ObjectPool.h"
 #include "engine/pool/Pools.h"
+#include "gameplay/GameFeel.h"
 #include "gameplay/HPBar.h"
 #include "gameplay/MDamagePopupInfo.h"
 #include "managers/MConfig.h"
@@ -99,12 +103,51 @@ void HumanRagdoll::Restart(engine::Vec3 position) {
     }
     if (root) {
         root->GetObject().SetActive(true);
+        if (_uprightDepth < 0)
+            _uprightDepth = std::max(0.f, position.y - LowestBonePoint());
         auto& random = GetRuntime().Random();
         const float x = random.Range(0.f, 360.f);
         const float y = random.Range(0.f, 360.f);
         const float z = random.Range(0.f, 360.f);
         root->GetTransform().SetLocalEulerAngles({x, y, z});
+        const float reach = position.y - LowestBonePoint();
+        if (reach > _uprightDepth)
+            GetTransform().SetPosition({position.x, position.y + (reach - _uprightDepth), position.z});
     }
+}
+
+float HumanRagdoll::LowestBonePoint() const {
+    float lowest = GetTransform().Position().y;
+    for (const auto& bone : bones) {
+        const engine::Rigidbody* body = bone.Get();
+        if (!body)
+            continue;
+        const engine::Transform& t = body->GetTransform();
+        const engine::Vec3 s = t.LossyScale();
+        const float scale = std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
+        if (const auto* capsule = body->GetObject().GetComponent<engine::CapsuleCollider>()) {
+            engine::Vec3 axis{0, 0, 0};
+            const float half = std::max(0.f, capsule->height / 2 - capsule->radius);
+            (capsule->direction == engine::Axis::X   ? axis.x
+             : capsule->direction == engine::Axis::Y ? axis.y
+                                                     : axis.z) = half;
+            const float a = t.TransformPoint(capsule->center + axis).y;
+            const float b = t.TransformPoint(capsule->center - axis).y;
+            lowest = std::min(lowest, std::min(a, b) - capsule->radius * scale);
+        } else if (const auto* sphere = body->GetObject().GetComponent<engine::SphereCollider>()) {
+            lowest = std::min(lowest, t.TransformPoint(sphere->center).y - sphere->radius * scale);
+        } else if (const auto* box = body->GetObject().GetComponent<engine::BoxCollider>()) {
+            for (int corner = 0; corner < 8; ++corner) {
+                const engine::Vec3 half{box->size.x / 2 * ((corner & 1) ? 1.f : -1.f),
+                                        box->size.y / 2 * ((corner & 2) ? 1.f : -1.f),
+                                        box->size.z / 2 * ((corner & 4) ? 1.f : -1.f)};
+                lowest = std::min(lowest, t.TransformPoint(box->center + half).y);
+            }
+        } else {
+            lowest = std::min(lowest, t.Position().y);
+        }
+    }
+    return lowest;
 }
 
 void HumanRagdoll::ApplyDamage(int damage) {
@@ -112,8 +155,11 @@ void HumanRagdoll::ApplyDamage(int damage) {
     const float delay = _config ? _config->Core().vibroTimeDelay : 0.f;
     if (now - _lastVibroTime > delay) {
         health -= damage;
-        if (HPBar* bar = _hpBar.Get())
+        if (HPBar* bar = _hpBar.Get()) {
             bar->ChangeHealthBar();
+            if (health > 0 && static_cast<float>(damage) >= Feel::kHeavyHitShare * bar->healthOnStart)
+                Feel::ShakeMainCamera(GetRuntime(), Feel::kHeavyHitShake);
+        }
         if (_vibro)
             _vibro->PlayVibration.Execute(1);
         _lastVibroTime = now;
@@ -121,7 +167,8 @@ void HumanRagdoll::ApplyDamage(int damage) {
     std::shared_ptr<CGame> game = _game;
     CheckDead();
     if (game)
-        game->CurrentReward.Set(game->CurrentReward.Value() + damage);
+        game->CurrentReward.Set(Tarnwick::Common::Misc::Utils::SaturatingAdd(
+            game->CurrentReward.Value(), damage, "[HumanRagdoll] CurrentReward"));
 }
 
 void HumanRagdoll::CheckDead() {
@@ -135,6 +182,8 @@ void HumanRagdoll::CheckDead() {
         if (CGame::LevelInfo* level = _game->Level())
             level->countEnemies -= 1;
     }
+    Feel::PlayContactSound(Orvel::HyperCasualTemplate::Managers::SoundType::FigureKill);
+    Feel::ShakeMainCamera(GetRuntime(), Feel::kKillShake);
     SpawnDieFX();
     Die();
 }
@@ -200,7 +249,8 @@ void HumanRagdoll::Die() {
     }
     if (game) {
         if (CGame::LevelInfo* level = game->Level())
-            level->bonusRewards += rewards;
+            level->bonusRewards = Tarnwick::Common::Misc::Utils::SaturatingAdd(level->bonusRewards, rewards,
+                                                                               "[HumanRagdoll] bonusRewards");
     }
 }
 

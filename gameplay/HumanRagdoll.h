@@ -12,6 +12,13 @@
 // - `humanMassCoef` must be positive: a coefficient of 0 or less would make every bone massless (a static
 //   body in the physics engine), so it is refused with an error and the authored masses are kept.
 // - Bone masses are scaled once per instance, as soon as the configuration is known (at Start when it is).
+// - Restart keeps the random fall pose (the root bone turned by three random angles about the hips), but a
+//   pose must not start inside the ledge under the spawn point: turned about the hips, a head-down figure
+//   reaches further below them than its feet do, so a figure spawned at the authored height above its net
+//   (or one a pool brings back crumpled) started with limbs through the net, and the net's contacts then
+//   pushed them out underneath: the figure hung through its ledge. After the turn the whole figure is
+//   lifted so that no bone reaches lower below the spawn point than the feet of the upright figure do
+//   (measured once, from the authored pose, at the first restart).
 #include <memory>
 #include <string>
 #include <vector>
@@ -108,6 +115,9 @@ public:
     void OnEnabled() override;
     void OnDisabled() override;
 
+    // The lowest world height of the bones' colliders, from their transforms.
+    float LowestBonePoint() const;
+
 private:
     rx::Task<> Setup();
     void ScaleMasses();
@@ -121,6 +131,7 @@ private:
     float _lastDecalSpawnTime = 0;
     float _lastEmojiSpawnTime = 0;
     float _lastVibroTime = 0;
+    float _uprightDepth = -1;  // how far the authored upright pose reaches below its position (<0: unknown)
     bool _massesScaled = false;
     bool _started = false;
     std::shared_ptr<Orvel::HyperCasualTemplate::Managers::CConfig> _config;

@@ -37,11 +37,32 @@ rx::Task<> SPlatformMove::OnSystemEnable() {
     engine::Transform* moved = platform.Get();
     _platformInfo =
         engine::Handle<PlatformInfo>(moved ? moved->GetObject().GetComponent<PlatformInfo>() : nullptr);
+    if (moved) {
+        const engine::Vec3 local = moved->LocalPosition();
+        const auto clamp = static_cast<float>(_clamp);
+        if (local.x < -clamp || local.x > clamp)
+            moved->SetLocalPosition({std::clamp(local.x, -clamp, clamp), local.y, local.z});
+    }
     if (_stepSubscription.Count() == 0)
         _stepSubscription.Add(rx::EveryFixedStep().Subscribe([this](std::int64_t) { RunPendingMove(); }));
     LifetimeDisposables.Add(_input->OnDragBegin.Subscribe([this](engine::Vec2) { OnDragBegin(); }));
     LifetimeDisposables.Add(_input->OnDrag.Subscribe([this](engine::Vec2) { OnDrag(); }));
     LifetimeDisposables.Add(_input->OnDragEnd.Subscribe([this](engine::Vec2) { OnDragEnd(); }));
+    LifetimeDisposables.Add(rx::EveryFixedStep().Subscribe([this](std::int64_t) { RunAxisMove(); }));
+}
+
+void SPlatformMove::RunAxisMove() {
+    engine::Transform* moved = platform.Get();
+    if (!_input || !moved || isReady)
+        return;
+    const float axis = _input->MoveAxis.Value();
+    if (axis == 0)
+        return;
+    const engine::Vec3 local = moved->LocalPosition();
+    const auto clamp = static_cast<float>(_clamp);
+    const float step =
+        axis * kAxisFingerSpeed * _factor * kGain * static_cast<float>(GetRuntime().Time().FixedDeltaTime());
+    moved->SetLocalPosition({std::clamp(local.x + step, -clamp, clamp), 0, local.z});
 }
 
 bool SPlatformMove::PointerWorldPoint(engine::Vec3& out) {

@@ -7,6 +7,16 @@
 // Pointer positions are read from the engine (not from the drag events) and turned into world points
 // 10 units in front of the main camera.
 //
+// Two additions to the drag, both deviations from the drag-only control:
+// - Level start: the platform keeps its position from the last level, but a level never starts with it
+//   outside the band (a position carried over from another clamp or a resized arena would drop the first
+//   ball at once): the enable step clamps its local x into ±clamp.
+// - Keyboard and gamepad: CInput.MoveAxis (-1…1) moves the platform at kAxisFingerSpeed world units per
+//   second of "finger travel" at the drag's depth, through the same gain as a drag (factor × 1.7), so a held
+//   key feels like a steady drag (≈ 20 local units per second with clamp 12: the band in about 1.2 s). It
+//   runs at each physics step while play is on and no drag is anchored (a finger wins), inside the band. The
+//   axis is never turned into pointer events.
+//
 // Pending moves: between two physics steps only the first drag event's target is applied (later ones
 // are dropped), through one per-system physics-step subscription that lives as long as the system, so a
 // move pending when play stops still runs once and drag events allocate nothing.
@@ -50,6 +60,7 @@ public:
     static constexpr float kGain = 1.7f;
     static constexpr float kWarmUpRate = 6;
     static constexpr float kCameraDepth = 10;
+    static constexpr float kAxisFingerSpeed = 3;
 
     // --- authored
     // -------------------------------------------------------------------------------------------
@@ -77,6 +88,8 @@ public:
     void OnDragBegin();
     void OnDrag();
     void OnDragEnd();
+    // One physics step of the keyboard / gamepad axis (see above).
+    void RunAxisMove();
 
 protected:
     rx::Task<> OnSystemEnable() override;

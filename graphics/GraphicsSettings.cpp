@@ -1,7 +1,12 @@
 #include "graphics/GraphicsSettings.h"
 
+#include <limits>
+#include <optional>
+
 #include <fmt/core.h>
 
+#include "engine/reflect/JsonText.h"
+#include "engine/reflect/ReadContext.h"
 #include "graphics/Quality.h"
 
 namespace Orvel::GameGraphics {
@@ -13,8 +18,16 @@ namespace {
 
 std::int32_t ReadInt(const nlohmann::json& j, std::string_view source, const std::string& path) {
     if (!j.is_number_integer())
-        Fail(source, path, fmt::format("expected an integer, got {}", j.dump()));
-    return j.get<std::int32_t>();
+        Fail(source, path, fmt::format("expected an integer, got {}", engine::DescribeJson(j)));
+    // Checked before narrowing: 4294967297 must not become 1 and pass as a valid enum value.
+    constexpr auto kMin = std::numeric_limits<std::int32_t>::min();
+    constexpr auto kMax = std::numeric_limits<std::int32_t>::max();
+    const bool outOfRange = j.is_number_unsigned()
+                                ? j.get<std::uint64_t>() > static_cast<std::uint64_t>(kMax)
+                                : j.get<std::int64_t>() < kMin || j.get<std::int64_t>() > kMax;
+    if (outOfRange)
+        Fail(source, path, fmt::format("integer {} is out of range", engine::DescribeJson(j)));
+    return static_cast<std::int32_t>(j.get<std::int64_t>());
 }
 
 template <class E>
@@ -48,12 +61,11 @@ std::string_view TargetFpsName(TargetFps fps) {
 }
 
 GraphicsSettings GraphicsSettings::Parse(std::string_view jsonText, std::string_view source) {
-    nlohmann::json root;
-    try {
-        root = nlohmann::json::parse(jsonText);
-    } catch (const nlohmann::json::parse_error& e) {
-        Fail(source, "(root)", std::string("not valid JSON: ") + e.what());
-    }
+    std::string error;
+    const std::optional<nlohmann::json> parsed = engine::ParseJsonText(jsonText, engine::JsonLimits{}, error);
+    if (!parsed)
+        Fail(source, "(root)", "not valid JSON: " + error);
+    const nlohmann::json& root = *parsed;
     if (!root.is_object())
         Fail(source, "(root)", "expected an object");
     GraphicsSettings settings;
@@ -79,7 +91,8 @@ GraphicsSettings GraphicsSettings::Parse(std::string_view jsonText, std::string_
                 data.GeneralTargetFps = ReadEnum<TargetFps>(field, source, fieldPath, {30, 60}, "30, 60");
             else if (member == "PostProcessEnabled") {
                 if (!field.is_boolean())
-                    Fail(source, fieldPath, fmt::format("expected true or false, got {}", field.dump()));
+                    Fail(source, fieldPath,
+                         fmt::format("expected true or false, got {}", engine::DescribeJson(field)));
                 data.PostProcessEnabled = field.get<bool>();
             } else
                 Fail(source, fieldPath, "unknown member");

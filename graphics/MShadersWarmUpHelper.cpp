@@ -5,9 +5,9 @@
 #include "core/ContractExtension.h"
 #include "core/Modules.h"
 #include "core/OrvelLog.h"
+#include "core/RegisterForLife.h"
 #include "engine/core/Runtime.h"
 #include "engine/services/DeviceServices.h"
-#include "core/RegisterForLife.h"
 
 namespace Orvel::GameGraphics {
 

@@ -4,8 +4,8 @@
 // engine's blocking warm-up (engine::ShaderWarmUp: the render module's backend when there is one); the log
 // line reports the collection's shader and variant counts and the wall-clock time it took.
 #include <memory>
-#include <optional>
 
+#include "engine/content/AssetRef.h"
 #include "engine/core/Component.h"
 #include "engine/reflect/FieldTable.h"
 #include "engine/render/RenderBackend.h"
@@ -23,8 +23,13 @@ public:
 
     void WarmUp();
 
-    // Authored: the collection to prepare (none: nothing to do).
-    std::optional<engine::render::ShaderVariantCollection> Shaders;
+    static void DescribeFields(engine::FieldTable<MShadersWarmUpHelper>& f) {
+        f.Field("Shaders", &MShadersWarmUpHelper::Shaders);
+    }
+
+    // Authored: the collection record to prepare (records/ShaderWarmUp.json in the production scene; none:
+    // nothing to do).
+    engine::AssetRef<engine::render::ShaderVariantCollection> Shaders;
 
 private:
     rx::SubscriptionBag _lifetimeDisposables;

@@ -5,12 +5,12 @@
 #include "core/ContractExtension.h"
 #include "core/Modules.h"
 #include "core/OrvelLog.h"
+#include "core/RegisterForLife.h"
+#include "core/SettingsStoreHolder.h"
 #include "engine/content/TextAsset.h"
 #include "engine/core/Runtime.h"
 #include "engine/services/DeviceServices.h"
 #include "graphics/ImageEffects.h"
-#include "core/SettingsStoreHolder.h"
-#include "core/RegisterForLife.h"
 
 namespace Orvel::GameGraphics {
 
@@ -24,6 +24,18 @@ void QualityManager::OnEnabled() {
 
 engine::SettingsStore& QualityManager::Store() const {
     return HyperCasualTemplate::Managers::SettingsStoreHolder::Of(GetRuntime());
+}
+
+template <class Write>
+void QualityManager::Save(const char* key, Write&& write) {
+    // The quality is chosen again from the device rating when it is missing, so a write that fails (a full
+    // disk) is reported and play goes on with the level in memory.
+    try {
+        write(Store());
+    } catch (const engine::StoreError& error) {
+        GetRuntime().Diagnostics().Report("store", fmt::format("[QualityManager] could not save \"{}\": {}", key,
+                                                               error.what()));
+    }
 }
 
 Quality QualityManager::GetRecommendedQuality() {
@@ -57,8 +69,8 @@ void QualityManager::ReadQuality() {
     }
     if (!known) {
         _quality = GetRecommendedQuality();
-        store.SetInt(QualityFileName, static_cast<std::int32_t>(_quality));
-        store.Save();
+        Save(QualityFileName,
+             [this](engine::SettingsStore& s) { s.SetInt(QualityFileName, static_cast<std::int32_t>(_quality)); });
     }
     SelectEngineLevel(_quality);
     _onQualityChanged.OnNext(rx::Unit{});
@@ -94,9 +106,8 @@ void QualityManager::ApplyGraphicSettings() {
         OrvelLog::LogWarning(
             "[QualityManager] no current graphics settings; the frame rate is left as it is");
     }
-    engine::SettingsStore& store = Store();
-    store.SetString(SettingsFileName, _settings.ToJson().dump());
-    store.Save();
+    const std::string text = _settings.ToJson().dump();
+    Save(SettingsFileName, [&](engine::SettingsStore& s) { s.SetString(SettingsFileName, text); });
 }
 
 void QualityManager::InitManager() {
@@ -114,9 +125,7 @@ void QualityManager::SetQuality(Quality quality) {
     if (index < 0 || index >= static_cast<std::int32_t>(kQualityNames.size()))
         throw std::out_of_range(fmt::format("quality {} is not one of Low (0) .. Ultra (3)", index));
     _quality = quality;
-    engine::SettingsStore& store = Store();
-    store.SetInt(QualityFileName, index);
-    store.Save();
+    Save(QualityFileName, [index](engine::SettingsStore& s) { s.SetInt(QualityFileName, index); });
     SelectEngineLevel(quality);
     _onQualityChanged.OnNext(rx::Unit{});
 }

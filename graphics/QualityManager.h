@@ -71,6 +71,8 @@ private:
     void SelectEngineLevel(Quality quality);
     void ApplyGraphicSettings();
     engine::SettingsStore& Store() const;
+    template <class Write>
+    void Save(const char* key, Write&& write);
 
     Quality _quality = Quality::Low;
     GraphicsSettings _settings;

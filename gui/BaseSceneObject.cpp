@@ -50,6 +50,8 @@ engine::Routine InitializeRoutine(engine::Handle<engine::EngineObject> o, std::f
 }  // namespace
 
 void BaseSceneObject::Awake() {
+    if (engine::anim::Animator* animator = ThisAnimator())
+        animator->SetLogWarnings(false);
     auto* event = GetRuntime().Holder<TriggerEvent>();
     if (!event)
         return;
@@ -66,6 +68,18 @@ engine::CharacterController* BaseSceneObject::ChController() {
         _chController =
             engine::Handle<engine::CharacterController>(GetComponent<engine::CharacterController>());
     return _chController.Get();
+}
+
+engine::Rigidbody* BaseSceneObject::ThisBody() {
+    if (!_body)
+        _body = engine::Handle<engine::Rigidbody>(GetComponent<engine::Rigidbody>());
+    return _body.Get();
+}
+
+engine::anim::Animator* BaseSceneObject::ThisAnimator() {
+    if (!_animator)
+        _animator = engine::Handle<engine::anim::Animator>(GetComponent<engine::anim::Animator>());
+    return _animator.Get();
 }
 
 engine::RoutineHandle BaseSceneObject::Call(float t, Action a) {

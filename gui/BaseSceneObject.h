@@ -6,13 +6,18 @@
 // active in the hierarchy (where routines cannot run) the action runs at once instead and the handle is
 // empty (for OnFixedUpdate only when an action is given).
 //
+// At creation the object's animator (if it has one) stops logging warnings: the bases' users drive their
+// animators with triggers and states that not every controller of theirs knows.
+//
 // The trigger broadcast is per runtime (a runtime holder), not a process-wide static: every live
 // BaseSceneObject of the runtime hears every mark in OnTrigger, in subscription order.
 #include <functional>
 
 #include "core/CallbackList.h"
+#include "engine/animation/Animator.h"
 #include "engine/animation/CharacterController.h"
 #include "engine/core/Component.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/ui/RectTransform.h"
 #include "gui/TriggerMark.h"
 
@@ -34,6 +39,9 @@ public:
     // Null when the object's transform is not a UI rectangle.
     engine::ui::RectTransform* ThisUiRect() const { return engine::ui::RectOf(GetObject()); }
     engine::CharacterController* ChController();
+    // The object's physics body and animator; null when it has none. Found on first use and kept.
+    engine::Rigidbody* ThisBody();
+    engine::anim::Animator* ThisAnimator();
 
 protected:
     using Action = std::function<void()>;
@@ -54,5 +62,7 @@ protected:
 
 private:
     engine::Handle<engine::CharacterController> _chController;
+    engine::Handle<engine::Rigidbody> _body;
+    engine::Handle<engine::anim::Animator> _animator;
     Orvel::Common::CallbackList<TriggerMark>::Id _triggerSubscription = 0;
 };

@@ -166,6 +166,14 @@ bool GuiController::OnAndroidBackButton() {
     return true;
 }
 
+bool GuiController::PressMainButton() {
+    engine::ui::Button* button = mainButton.Get();
+    if (!button || _closing || !IsActiveAndEnabled() || !button->IsInteractable())
+        return false;
+    button->Press();
+    return true;
+}
+
 void GuiController::Close() {
     if (auto* manager = _guiManager.Get())
         manager->Close(this, true);
@@ -213,7 +221,8 @@ void GuiController::DescribeFields(engine::FieldTable<GuiController>& f) {
         .Field("_crossFadeSpeed", &GuiController::_crossFadeSpeed)
         .Field("_openSpeed", &GuiController::_openSpeed)
         .Field("_closeSpeed", &GuiController::_closeSpeed)
-        .Field("forceNoAutoSorting", &GuiController::forceNoAutoSorting);
+        .Field("forceNoAutoSorting", &GuiController::forceNoAutoSorting)
+        .Field("mainButton", &GuiController::mainButton);
 }
 
 }  // namespace Orvel::Gui

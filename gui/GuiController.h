@@ -25,6 +25,10 @@
 // declares DescribeFields(FieldTable<Self>& f) { f.Base<GuiController>(); }, or pool copies lose the
 // inherited editor values (animation type, speeds).
 //
+// Main button: `mainButton` (authored, optional) is the button that Enter and Space (and a gamepad's A) press
+// on this GUI (the lobby's play, the result screens' continue, a dialog's close); the GUI manager routes the
+// keys to the topmost GUI that has one (GuiManager::OnMainButtonPressed).
+//
 // Sorting (dialogs only, unless forceNoAutoSorting): SortingOrder = the manager's highest sorting order + 2,
 // and the own canvas overrides sorting with the static canvas's order + SortingOrder; the odd order below
 // each dialog is left for the modal blocker.
@@ -32,6 +36,7 @@
 #include <string_view>
 
 #include "engine/content/ObjectReference.h"
+#include "engine/ui/Button.h"
 #include "gui/GentleAnimation.h"
 #include "gui/GuiControllerBase.h"
 #include "gui/GuiPopupTweener.h"
@@ -63,6 +68,7 @@ public:
     float _openSpeed = 1;
     float _closeSpeed = 1;
     bool forceNoAutoSorting = false;
+    engine::Handle<engine::ui::Button> mainButton;
 
     // --- engine handlers --------------------------------------------------------------------------------
     void OnEnabled() override;
@@ -75,6 +81,9 @@ public:
     void AnimateOpen() override;
     void AnimateClose() override;
     bool OnAndroidBackButton() override;
+    // Presses mainButton when this GUI has one that can be pressed now (open, not closing, interactable);
+    // false otherwise.
+    bool PressMainButton();
     void Close() override;
     // Clears both bags, closes without animation and invokes the current OnClose.
     void CloseImmediate();

@@ -9,6 +9,7 @@
 #include "engine/core/WeakCallback.h"
 #include "engine/pool/Pools.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/RectTransform.h"
 #include "gui/GuiController.h"
@@ -64,6 +65,13 @@ void GuiManager::StartUp() {
         _backButtonSubscription =
             listener->OnBackButton.Add(engine::WeakCallback(this, &GuiManager::OnAndroidBackButtonPressed));
     }
+    _lifetimeDisposables += GetRuntime().Scheduler().EveryDisposable(
+        rx::Slot::Update, engine::WeakCallback(this, [](GuiManager& self) {
+            const engine::InputState& in = self.GetRuntime().Input();
+            // The window build delivers the gamepad's A as Return.
+            if (in.GetKeyDown(engine::Key::Return) || in.GetKeyDown(engine::Key::Space))
+                self.OnMainButtonPressed();
+        }));
     _lifetimeDisposables += _contract->DoFadeIn.Subscribe(engine::WeakCallback(
         this, [](GuiManager& self, const FadeRequest& request) { self.Fade(request, 1.f); }));
     _lifetimeDisposables += _contract->DoFadeOut.Subscribe(engine::WeakCallback(
@@ -106,6 +114,20 @@ void GuiManager::OnAndroidBackButtonPressed() {
             return;
     }
     OnAndroidBackButtonPressedAndNobodyCares();
+}
+
+void GuiManager::OnMainButtonPressed() {
+    const auto snapshot = Snapshot();
+    for (auto it = snapshot.rbegin(); it != snapshot.rend(); ++it) {
+        auto* controller = dynamic_cast<GuiController*>(it->Controller.Get());
+        if (!controller || !controller->IsActiveAndEnabled())
+            continue;
+        if (controller->PressMainButton())
+            return;
+        if (IsDialogMode(it->Mode) &&
+            engine::ui::CanvasGroup::EffectiveBlocksRaycasts(controller->GetObject()))
+            return;
+    }
 }
 
 void GuiManager::DisableBackButtonProcessing(bool value, int priority) {
@@ -463,26 +485,27 @@ void GuiManager::CloseAllOf(const engine::TypeInfo& type) {
     }
 }
 
+// The bulk closes start each close animation while its entry is still on the stack (a controller's close
+// code sees itself as open, as it does with Close) and take the entries off afterwards. Only the entries of
+// the snapshot are taken off: a controller shown by a close that completes at once stays on the stack.
 void GuiManager::CloseAll() {
-    RemoveModal();
-    const auto snapshot = Snapshot();
-    _guiStack.clear();
-    for (const auto& entry : snapshot) {
-        if (auto* c = entry.Controller.Get())
-            CloseWithoutBookkeeping(*c);
-    }
+    CloseAll([](const GuiControllerBase&) { return true; });
 }
 
 void GuiManager::CloseAll(const Predicate& predicate) {
     RemoveModal();
-    const auto snapshot = Snapshot();
-    _guiStack.remove_if(
-        [&predicate](const DisplayVO& e) { return e.Controller && predicate(*e.Controller); });
-    for (const auto& entry : snapshot) {
+    std::vector<GuiControllerBase*> closing;
+    for (const auto& entry : Snapshot()) {
         auto* c = entry.Controller.Get();
-        if (c && predicate(*c))
+        if (c && predicate(*c)) {
+            closing.push_back(c);
             CloseWithoutBookkeeping(*c);
+        }
     }
+    _guiStack.remove_if([&closing](const DisplayVO& e) {
+        return !e.Controller ||
+               std::find(closing.begin(), closing.end(), e.Controller.Get()) != closing.end();
+    });
 }
 
 void GuiManager::ImmediatelyCloseAllExcept(std::span<const engine::TypeInfo* const> except) {
@@ -503,9 +526,10 @@ void GuiManager::CloseAllExcept(std::span<const engine::TypeInfo* const> except)
         auto* c = entry.Controller.Get();
         if (!c || excepted(c->GetType()))
             continue;
-        _guiStack.remove_if([c](const DisplayVO& e) { return SameController(e, c); });
         CloseWithoutBookkeeping(*c);
-        _onGuiStackChanged.Invoke(c, false);
+        _guiStack.remove_if([c](const DisplayVO& e) { return !e.Controller || SameController(e, c); });
+        if (entry.Controller)
+            _onGuiStackChanged.Invoke(c, false);
     }
     RaiseTopChanged();
 }

@@ -72,6 +72,11 @@ public:
         return _onGuiStackChanged;
     }
     void OnAndroidBackButtonPressed() override;
+    // Enter or Space (a gamepad's A arrives as Enter) went down: presses the main button of the topmost GUI
+    // that has one (GuiController::PressMainButton). A dialog without one that takes touches takes the press
+    // too (nothing under it is pressed); other GUIs without one (the HUD, a screen message that lets touches
+    // through) let it through.
+    void OnMainButtonPressed();
     void DisableBackButtonProcessing(bool value, int priority) override;
     void DisableBackButtonProcessing(bool disable) override;
     std::string LastOpenedGui() const override;

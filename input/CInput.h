@@ -1,6 +1,7 @@
 #pragma once
 // The input manager's public face in Modules::All(): gestures recognised on the full-screen input area.
-// Positions are screen pixels, origin bottom-left, y up.
+// Positions are screen pixels, origin bottom-left, y up. MoveAxis is an addition for keyboard and gamepad
+// play.
 #include "core/Contract.h"
 #include "engine/core/EngineObject.h"
 #include "engine/math/Vector.h"
@@ -35,6 +36,10 @@ public:
     Output<rx::Command<engine::Vec2>> OnDragBegin;
     Output<rx::Command<engine::Vec2>> OnDrag;
     Output<rx::Command<engine::Vec2>> OnDragEnd;
+    // Keyboard and gamepad (read once per frame): the platform's move axis in -1…1 (Left/A, Right/D, the
+    // d-pad, the left stick), read beside the drag. The hold keys (Up/W, a shoulder button) drive the hold
+    // streams above like a finger: OnHoldStarted, OnHoldReleased with the held time, IsPressed.
+    Output<rx::ObservableProperty<float>> MoveAxis;
 };
 
 }  // namespace Tarnwick::Common::Modules::Input

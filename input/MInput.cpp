@@ -81,19 +81,15 @@ void MInput::OnEnabled() {
     const engine::ScreenSettings& screen = GetRuntime().Screen();
     const float area =
         static_cast<float>(screen.width) * static_cast<float>(screen.height) / kReferencePixels;
-    const auto atLeastOne = [](float& v) {
-        if (v == 0)
-            v = 1;
-    };
+    const auto atLeastOne = [](float v) { return v == 0 ? 1.f : v; };
 
     // Swipe.
     _swipePrevious = {0, 0};
     // Static joystick.
     _staticAnchor = {0, 0};
     _contract->StaticJoystickInputActive.Set(false);
-    _sJoystickMinInputDistanceFromAnchor *= area;
-    _sJoystickMaxInputDistanceFromAnchor *= area;
-    atLeastOne(_sJoystickMaxInputDistanceFromAnchor);
+    _scaled.sJoystickMin = _sJoystickMinInputDistanceFromAnchor * area;
+    _scaled.sJoystickMax = atLeastOne(_sJoystickMaxInputDistanceFromAnchor * area);
     if (_usePresetAnchorPosition) {
         if (auto* anchor = _presetAnchor.Get()) {
             const engine::Vec3 p = anchor->Position();
@@ -104,17 +100,17 @@ void MInput::OnEnabled() {
     // Dynamic joystick.
     _dynamicAnchor = {0, 0};
     _contract->DynamicJoystickInputActive.Set(false);
-    _anchorPointMaxDistance *= area;
-    _dJoystickMinInputDistanceFromAnchor *= area;
-    _anchorPointVelocity *= area;
-    _dJoystickMaxInputDistanceFromAnchor *= area;
-    atLeastOne(_anchorPointMaxDistance);
-    atLeastOne(_dJoystickMaxInputDistanceFromAnchor);
+    _scaled.anchorPointMaxDistance = atLeastOne(_anchorPointMaxDistance * area);
+    _scaled.dJoystickMin = _dJoystickMinInputDistanceFromAnchor * area;
+    _scaled.anchorPointVelocity = _anchorPointVelocity * area;
+    _scaled.dJoystickMax = atLeastOne(_dJoystickMaxInputDistanceFromAnchor * area);
     if (_useSmoothAnchorMovement)
         _lifetimeDisposables += GetRuntime().Scheduler().EveryDisposable(rx::Slot::Update, [this] {
             if (_contract->DynamicJoystickInputActive.Value())
                 DynamicJoystickStep();
         });
+    _lifetimeDisposables +=
+        GetRuntime().Scheduler().EveryDisposable(rx::Slot::Update, [this] { ReadDevices(); });
     _bound = true;
 
     _contract->Rect.Set(_inputUiRect);
@@ -153,6 +149,20 @@ void MInput::ApplyDuePositions() {
         _delayedHead = (_delayedHead + 1) % _delayed.size();
         --_delayedCount;
     }
+}
+
+void MInput::PushDelayed(DelayedPosition position) {
+    if (_delayedCount == _delayed.size()) {
+        // A burst: more positions within the look-back than the ring holds. Grow it (in order from the
+        // oldest) rather than apply a position before its time; the larger ring is kept.
+        std::vector<DelayedPosition> grown(_delayed.size() * 2);
+        for (std::size_t i = 0; i < _delayedCount; ++i)
+            grown[i] = _delayed[(_delayedHead + i) % _delayed.size()];
+        _delayed.swap(grown);
+        _delayedHead = 0;
+    }
+    _delayed[(_delayedHead + _delayedCount) % _delayed.size()] = position;
+    ++_delayedCount;
 }
 
 void MInput::RestartNoMovementWatches() {
@@ -199,15 +209,15 @@ Vec2 MInput::JoystickInput(Vec2 d, float minimum, float maximum) {
 
 void MInput::StaticJoystickAt(Vec2 p) {
     p = LockAxes(p, _staticAnchor, _sJoysticActiveAxes);
-    _contract->CurrentStaticJoystickInput.Set(JoystickInput(
-        p - _staticAnchor, _sJoystickMinInputDistanceFromAnchor, _sJoystickMaxInputDistanceFromAnchor));
+    _contract->CurrentStaticJoystickInput.Set(
+        JoystickInput(p - _staticAnchor, _scaled.sJoystickMin, _scaled.sJoystickMax));
 }
 
 void MInput::DynamicJoystickStep() {
     const Vec2 away = _dynamicAnchor - _dynamicPointer;
     const float distance = away.Length();
-    if (distance > _anchorPointMaxDistance) {
-        _dynamicAnchor = _dynamicAnchor - away / distance * _anchorPointVelocity;
+    if (distance > _scaled.anchorPointMaxDistance) {
+        _dynamicAnchor = _dynamicAnchor - away / distance * _scaled.anchorPointVelocity;
         _contract->DynamicJoystickInputStartPoint.Set(_dynamicAnchor);
     }
 }
@@ -229,6 +239,7 @@ void MInput::OnPointerDown(Vec2 position) {
     _contract->OnHoldStarted.Execute();
     _contract->IsPressed.Set(true);
     _holdTime = Now();
+    _pointerHolding = true;
     // Tap.
     _tapTime = Now();
     _tapPosition = position;
@@ -262,7 +273,8 @@ void MInput::OnPointerUp(Vec2 position) {
     _absenceOfPointerVerticalMovementDisposable.Clear();
     // Hold.
     _contract->OnHoldReleased.Execute(static_cast<float>(Now() - _holdTime));
-    _contract->IsPressed.Set(false);
+    _pointerHolding = false;
+    _contract->IsPressed.Set(_keyHolding);
     // Tap.
     if (Now() - _tapTime <= _timedTapTime && (position - _tapPosition).Length() <= _timedTapDistance)
         _contract->OnTimedTap.Execute();
@@ -299,14 +311,7 @@ void MInput::OnDrag(Vec2 position, Vec2 delta) {
     _swipeVerticalDirection = delta.y > 0 ? SwipeDirection::Up : SwipeDirection::Down;
     _swipePrevious.y = position.y;
     // Second: the position becomes the look-back position 0.5 s from now.
-    if (_delayedCount == _delayed.size()) {
-        _pointerPositionTimeAgo = _delayed[_delayedHead].position;  // overdue by construction: apply it now
-        _delayedHead = (_delayedHead + 1) % _delayed.size();
-        --_delayedCount;
-    }
-    _delayed[(_delayedHead + _delayedCount) % _delayed.size()] = {Now() + _pointerPositionTimeAgoTime,
-                                                                  position};
-    ++_delayedCount;
+    PushDelayed({Now() + _pointerPositionTimeAgoTime, position});
     // Third: thresholds, fractions of the screen width.
     _currentPointerPosition = position;
     const float width = static_cast<float>(ScreenWidth());
@@ -348,13 +353,12 @@ void MInput::OnDrag(Vec2 position, Vec2 delta) {
     if (!_useSmoothAnchorMovement) {
         const Vec2 away = _dynamicAnchor - _dynamicPointer;
         const float distance = away.Length();
-        if (distance > _anchorPointMaxDistance)
-            _dynamicAnchor = _dynamicPointer + away / distance * (_anchorPointMaxDistance / 2);
+        if (distance > _scaled.anchorPointMaxDistance)
+            _dynamicAnchor = _dynamicPointer + away / distance * (_scaled.anchorPointMaxDistance / 2);
     }
     _contract->DynamicJoystickInputStartPoint.Set(_dynamicAnchor);
-    _contract->CurrentDynamicJoystickInput.Set(JoystickInput(_dynamicPointer - _dynamicAnchor,
-                                                             _dJoystickMinInputDistanceFromAnchor,
-                                                             _dJoystickMaxInputDistanceFromAnchor));
+    _contract->CurrentDynamicJoystickInput.Set(
+        JoystickInput(_dynamicPointer - _dynamicAnchor, _scaled.dJoystickMin, _scaled.dJoystickMax));
     // Drag stream.
     _contract->OnDrag.Execute(position);
 }

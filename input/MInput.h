@@ -10,15 +10,22 @@
 // the order the recognisers are bound: swipe, hold, tap, static joystick, pointer movement, dynamic joystick,
 // drag streams.
 //
-// Distances are pixels of a 1920 x 1080 reference screen: the joystick distances are scaled by the screen
-// area ratio on every enable (so a second enable scales them again, as the authored behaviour has it).
+// Distances are pixels of a 1920 x 1080 reference screen: each enable scales the authored joystick distances
+// by the screen area ratio into the values the recognisers use; the authored fields keep their values, so a
+// second enable scales them once, not twice.
+//
+// Keyboard and gamepad: once per frame the manager reads the keys and the left stick into CInput.MoveAxis,
+// and turns the hold keys into the hold streams (IsPressed stays true while a finger or a hold key is down).
+// They are never turned into pointer events, so they fire no taps, swipes, drags or UI clicks.
 //
 // Steady dragging allocates nothing: the 0.5 s look-back of the swipe recogniser keeps the drag positions in
-// a fixed ring and applies the ones that are due before each no-movement check, instead of one timer per
-// drag event; the 10 ms movement reset reuses one scheduler ticket.
-#include <array>
+// a ring and applies the ones that are due before each no-movement check, instead of one timer per drag
+// event; the ring grows (and keeps its size) when a burst brings more positions than it holds within the
+// look-back, so no position is applied before its time. The 10 ms movement reset reuses one scheduler
+// ticket.
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/content/ObjectReference.h"
 #include "engine/core/Component.h"
@@ -53,6 +60,12 @@ public:
 
     static void DescribeFields(engine::FieldTable<MInput>& f);
 
+    // The look-back ring's present capacity (grows under bursts, never shrinks).
+    std::size_t LookBackCapacity() const { return _delayed.size(); }
+    // The joystick distances of this enable (authored, times the screen area ratio).
+    float ScaledStaticJoystickMaxDistance() const { return _scaled.sJoystickMax; }
+    float ScaledDynamicJoystickMaxDistance() const { return _scaled.dJoystickMax; }
+
     // Authored.
     engine::Handle<engine::ui::Image> _inputImage;
     ActiveAxes _dJoysticActiveAxes = ActiveAxes::BothXY;
@@ -80,15 +93,28 @@ private:
         double due = 0;
         engine::Vec2 position;
     };
+    // The joystick distances of this enable: the authored ones times the screen area ratio.
+    struct ScaledDistances {
+        float sJoystickMin = 0;
+        float sJoystickMax = 0;
+        float anchorPointMaxDistance = 0;
+        float dJoystickMin = 0;
+        float dJoystickMax = 0;
+        float anchorPointVelocity = 0;
+    };
+    static constexpr std::size_t kInitialLookBackCapacity = 256;
 
     bool CheckAuthoredInputArea();
     void AttachReceiver();
     void ResetHorizontalSwipe();
     void ResetVerticalSwipe();
     void ApplyDuePositions();
+    void PushDelayed(DelayedPosition position);
     void RestartNoMovementWatches();
     void StaticJoystickAt(engine::Vec2 p);
     void DynamicJoystickStep();
+    // Keyboard and gamepad, once per frame (MInputDevices.cpp).
+    void ReadDevices();
     static engine::Vec2 JoystickInput(engine::Vec2 d, float minimum, float maximum);
     static engine::Vec2 LockAxes(engine::Vec2 p, engine::Vec2 anchor, ActiveAxes axes);
     double Now() const;
@@ -110,13 +136,17 @@ private:
     rx::SubscriptionBag _absenceOfPointerHorizontalMovementDisposable;
     rx::SubscriptionBag _absenceOfPointerVerticalMovementDisposable;
     rx::SubscriptionBag _absenceOfPointerMovementDisposable;
-    std::array<DelayedPosition, 256> _delayed{};
+    ScaledDistances _scaled;
+    std::vector<DelayedPosition> _delayed = std::vector<DelayedPosition>(kInitialLookBackCapacity);
     std::size_t _delayedHead = 0;
     std::size_t _delayedCount = 0;
 
     double _tapTime = 0;
     engine::Vec2 _tapPosition;
     double _holdTime = 0;
+    bool _pointerHolding = false;
+    bool _keyHolding = false;
+    double _keyHoldTime = 0;
 
     engine::Vec2 _staticAnchor;
 

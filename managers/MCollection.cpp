@@ -7,6 +7,8 @@
 #include "core/App.h"
 #include "core/AwaitContract.h"
 #include "core/ContractExtension.h"
+#include "core/RegisterForLife.h"
+#include "core/SaturatingSum.h"
 #include "engine/core/Runtime.h"
 #include "managers/MConfig.h"
 #include "managers/MData.h"
@@ -37,8 +39,9 @@ rx::Task<> MCollection::Setup() {
     _config = co_await AwaitContract<CConfig>(App::Common());
     _data = co_await AwaitContract<CData>(App::Common());
     InitSkins();
-    // Stays registered for the life of the runtime: the handle is dropped on purpose.
-    App::Common().Register(_contract);
+    // Stays registered for the life of the runtime; a second enable finds its own contract registered and
+    // goes on binding (a plain Register would refuse the duplicate and end the set-up here).
+    Tarnwick::Common::Modules::RegisterForLife(App::Common(), _contract);
     _lifetimeDisposables.Add(
         _contract->BuyRandomSkinItem.Subscribe([this](int page) { BuyRandomSkinItem(page); }));
     _lifetimeDisposables.Add(_contract->OpenIfAvailable.Subscribe([this](rx::Unit) { OpenIfEnoughMoney(); }));
@@ -106,7 +109,8 @@ void MCollection::BuyRandomSkinItem(int pageNum) {
         throw std::invalid_argument("[MCollection] the locked skins of page " + std::to_string(pageNum) +
                                     " have the total weight " + std::to_string(total) +
                                     "; every skin needs a positive weight");
-    _data->Money.Set(_data->Money.Value() - price);
+    _data->Money.Set(Tarnwick::Common::Misc::Utils::SaturatingAdd(
+        _data->Money.Value(), -static_cast<std::int64_t>(price), "[MCollection] Money", 0));
     // The weighted pick over the runtime's seeded generator.
     std::vector<CollectionItem*> candidates;
     candidates.reserve(locked.size());

@@ -4,9 +4,8 @@
 // current price, and mirrors CData.SelectedSkinId into SelectedItem.
 //
 // Set-up (when enabled): await CConfig, then CData; build the pages; register CCollection in App::Common()
-// for the life of the runtime (the handle is dropped: a second enable finds it registered and its set-up
-// ends with the container's duplicate error, reported as an unhandled task error); bind the commands and
-// the selected-skin mirror into the bag, which disabling clears.
+// for the life of the runtime (RegisterForLife: a second enable finds its own contract registered and binds
+// again); bind the commands and the selected-skin mirror into the bag, which disabling clears.
 //
 // OpenIfAvailable looks for the first page whose current price the money covers and changes nothing: no
 // part of the game opens a collection screen, so the command stays a query with no effect.

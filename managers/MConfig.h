@@ -36,8 +36,10 @@ public:
     void OnDisabled() override;
 
     static void DescribeFields(engine::FieldTable<MConfig>& f) {
+        // A null page is refused when the scene is read: MConfig could not publish CConfig with it.
         f.Field("coreConfig", &MConfig::coreConfig)
-            .Field("collectionPagesConfig", &MConfig::collectionPagesConfig);
+            .Field("collectionPagesConfig", &MConfig::collectionPagesConfig)
+            .Required();
     }
 
     engine::AssetRef<Configs::CoreConfig> coreConfig;

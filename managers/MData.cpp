@@ -1,5 +1,8 @@
 #include "managers/MData.h"
 
+#include <algorithm>
+#include "engine/services/DeviceServices.h"
+
 #include <stdexcept>
 
 #include "core/App.h"
@@ -10,10 +13,13 @@
 #include "core/SettingsStoreHolder.h"
 #include "engine/core/Runtime.h"
 #include "engine/store/SettingsStore.h"
+#include "gui/CGUI.h"
+#include "gui/IGuiManager.h"
 #include "managers/MCollection.h"
 #include "managers/MConfig.h"
 #include "modules/vibrations/CVibrationsManager.h"
 #include "reactive/Awaitables.h"
+#include "reactive/Sources.h"
 
 namespace Orvel::HyperCasualTemplate::Managers {
 
@@ -39,6 +45,7 @@ rx::Task<> MData::Setup() {
     BindDataSaving().BindTo(Lifetime()).Forget("MData.BindDataSaving");
     _lifetimeDisposables.Add(_contract->ResetData.Subscribe([this](rx::Unit) {
         try {
+            _unsaved.clear();
             Store().DeleteAll();
         } catch (const engine::StoreError& error) {
             ReportStoreProblem("could not erase the settings store", error);
@@ -59,11 +66,13 @@ int MData::ConfiguredSkinCount() const {
 
 void MData::LoadData() {
     engine::SettingsStore& store = Store();
-    _contract->CurrentLevelNumber.Set(store.GetInt(PrefsNames::CURRENT_LEVEL, 0));
-    _contract->Money.Set(store.GetInt(PrefsNames::MONEY, 0));
+    _contract->CurrentLevelNumber.Set(LoadClamped(PrefsNames::CURRENT_LEVEL, 0, kMaxLevelNumber));
+    _contract->Money.Set(LoadClamped(PrefsNames::MONEY, 0, kMaxMoney));
     _contract->SelectedSkinId.Set(store.GetInt(PrefsNames::SELECTED_SKIN, 0));
     _contract->VibrationEnabled.Set(GetBoolFromPrefs(PrefsNames::VIBRATION, true));
     _contract->SoundEnabled.Set(GetBoolFromPrefs(PrefsNames::SOUND, true));
+    _contract->AnalyticsEnabled.Set(GetBoolFromPrefs(PrefsNames::ANALYTICS, true));
+    _contract->AnalyticsNoticeShown.Set(GetBoolFromPrefs(PrefsNames::ANALYTICS_NOTICE, false));
 
     const std::string text = store.HasKey(PrefsNames::SKIN_ITEMS) ? store.GetString(PrefsNames::SKIN_ITEMS)
                                                                   : GetDefaultSkinItemsData();
@@ -76,7 +85,7 @@ void MData::LoadData() {
         OrvelLog::LogError(message, this);
         GetRuntime().Diagnostics().Report("store", message);
         Save(kCorruptSkinItemsKey,
-             [&](engine::SettingsStore& s) { s.SetString(kCorruptSkinItemsKey, text); });
+             [text](engine::SettingsStore& s) { s.SetString(kCorruptSkinItemsKey, text); });
         items = ParseSkinItems(GetDefaultSkinItemsData(), error);
     }
     // Skins added to the configuration since the list was stored start locked.
@@ -92,24 +101,42 @@ rx::Task<> MData::BindDataSaving() {
     vibrations->VibrationsEnabled.Set(_contract->VibrationEnabled.Value());
 
     auto saveInt = [this](const char* key) {
-        return [this, key](int value) { Save(key, [&](engine::SettingsStore& s) { s.SetInt(key, value); }); };
+        return [this, key](int value) {
+            Save(key, [key, value](engine::SettingsStore& s) { s.SetInt(key, value); });
+        };
     };
     auto saveBool = [this](const char* key) {
         return [this, key](bool value) {
-            Save(key, [&](engine::SettingsStore&) { SetBoolToPrefs(key, value); });
+            Save(key, [this, key, value](engine::SettingsStore&) { SetBoolToPrefs(key, value); });
         };
     };
+    // While values are unsaved they are tried again on a timer too, so progress is saved once the disk has
+    // room again even if the player changes nothing.
+    _lifetimeDisposables.Add(
+        rx::Interval(kRetrySeconds, rx::TimeDomain::Unscaled).Subscribe([this](std::int64_t) {
+            if (!_unsaved.empty())
+                SaveUnsaved();
+            if (_notice)
+                TellPlayer();
+        }));
     _lifetimeDisposables.Add(_contract->Money.Subscribe(saveInt(PrefsNames::MONEY)));
     _lifetimeDisposables.Add(_contract->CurrentLevelNumber.Subscribe(saveInt(PrefsNames::CURRENT_LEVEL)));
     _lifetimeDisposables.Add(vibrations->VibrationsEnabled.Subscribe(saveBool(PrefsNames::VIBRATION)));
     _lifetimeDisposables.Add(_contract->SoundEnabled.Subscribe(saveBool(PrefsNames::SOUND)));
+    _lifetimeDisposables.Add(
+        _contract->AnalyticsEnabled.Subscribe([this, save = saveBool(PrefsNames::ANALYTICS)](bool on) {
+            engine::DeviceServices::Of(GetRuntime()).Analytics().SetEnabled(on);
+            save(on);
+        }));
+    _lifetimeDisposables.Add(
+        _contract->AnalyticsNoticeShown.Subscribe(saveBool(PrefsNames::ANALYTICS_NOTICE)));
     _lifetimeDisposables.Add(_contract->SelectedSkinId.Subscribe(saveInt(PrefsNames::SELECTED_SKIN)));
     _lifetimeDisposables.Add(_collection->OnItemUnlocked.Subscribe([this](const CCollection::ItemPtr& item) {
         CData::SkinItems& skins = *_contract->SkinItemsData;
         skins.Replace(static_cast<std::size_t>(item->Id), SkinItemData{true});
         const std::string text = SerializeSkinItems(skins.Items());
         Save(PrefsNames::SKIN_ITEMS,
-             [&](engine::SettingsStore& s) { s.SetString(PrefsNames::SKIN_ITEMS, text); });
+             [text](engine::SettingsStore& s) { s.SetString(PrefsNames::SKIN_ITEMS, text); });
     }));
 }
 
@@ -132,13 +159,82 @@ void MData::SetBoolToPrefs(std::string_view prefKey, bool setValue) {
     Store().SetInt(prefKey, setValue ? 1 : 0);
 }
 
-template <class Write>
-void MData::Save(std::string_view key, Write&& write) {
+std::vector<std::string> MData::UnsavedKeys() const {
+    std::vector<std::string> keys;
+    for (const auto& entry : _unsaved)
+        keys.push_back(entry.first);
+    return keys;
+}
+
+int MData::LoadClamped(const char* key, int low, int high) {
+    const int stored = Store().GetInt(key, 0);
+    const int value = std::clamp(stored, low, high);
+    if (value != stored) {
+        const std::string message = "[MData] stored \"" + std::string(key) + "\" " + std::to_string(stored) +
+                                    " is outside " + std::to_string(low) + ".." + std::to_string(high) +
+                                    "; using " + std::to_string(value);
+        OrvelLog::LogWarning(message, this);
+        GetRuntime().Diagnostics().Report("store", message);
+    }
+    return value;
+}
+
+void MData::Save(const std::string& key, Write write) {
+    const bool wasSaved = _unsaved.empty();
     try {
         write(Store());
+        // Only the newest value of a key counts: an older unsaved one must not overwrite it later.
+        std::erase_if(_unsaved, [&](const auto& entry) { return entry.first == key; });
     } catch (const engine::StoreError& error) {
-        ReportStoreProblem("could not save \"" + std::string(key) + "\"", error);
+        ReportStoreProblem("could not save \"" + key + "\"", error);
+        const auto it = std::find_if(_unsaved.begin(), _unsaved.end(),
+                                     [&](const auto& entry) { return entry.first == key; });
+        if (it != _unsaved.end())
+            it->second = std::move(write);
+        else
+            _unsaved.emplace_back(key, std::move(write));
+        if (wasSaved) {
+            _notice = kUnsavedMessage;
+            TellPlayer();
+        }
+        return;
     }
+    // This write worked: the disk takes writes again, so the older unsaved values follow.
+    if (!_unsaved.empty())
+        SaveUnsaved();
+}
+
+bool MData::SaveUnsaved() {
+    while (!_unsaved.empty()) {
+        try {
+            _unsaved.front().second(Store());
+        } catch (const engine::StoreError&) {
+            return false;  // still failing; reported when it first failed
+        }
+        GetRuntime().Diagnostics().Report("store",
+                                          "[MData] saved \"" + _unsaved.front().first + "\" after all");
+        _unsaved.erase(_unsaved.begin());
+    }
+    // Only a player who was told that progress is not saved needs to hear that it is again.
+    _notice = _told ? kSavedAgainMessage : nullptr;
+    TellPlayer();
+    return true;
+}
+
+void MData::TellPlayer() {
+    // The GUI may not be up yet (a failure while loading): the notice waits for it (the retry timer asks
+    // again); the diagnostics channel has the failure either way.
+    const auto gui = Modules::All().Resolve<Orvel::Gui::CGUI>();
+    Orvel::Gui::IGuiManager* manager = gui ? gui->GuiManager.Value().Get() : nullptr;
+    if (!manager || !_notice)
+        return;
+    const bool warning = _notice == kUnsavedMessage;
+    if (warning)
+        manager->ShowWarning(_notice, -1);
+    else
+        manager->ShowMessage(_notice);
+    _told = warning;
+    _notice = nullptr;
 }
 
 void MData::ReportStoreProblem(std::string_view what, const std::exception& error) {

@@ -11,6 +11,7 @@
 #include "core/ContractExtension.h"
 #include "core/Modules.h"
 #include "core/OrvelLog.h"
+#include "core/SaturatingSum.h"
 #include "engine/content/ComponentTypes.h"
 #include "engine/content/Instantiate.h"
 #include "engine/core/Runtime.h"
@@ -87,7 +88,8 @@ void MGame::UpdateLvlNum() {
 
 void MGame::LoadLevel(bool ChangeLvlNum) {
     if (CGame::LevelInfo* live = _contract->Level()) {
-        _data->Money.Set(_data->Money.Value() + live->bonusRewards);
+        _data->Money.Set(Tarnwick::Common::Misc::Utils::SaturatingAdd(
+            _data->Money.Value(), live->bonusRewards, "[MGame] Money", 0));
         GetRuntime().Destroy(live->GetObject());
     }
     const auto& levels = _config->Core().levels;
@@ -117,9 +119,11 @@ void MGame::LoadNextLevel() {
     const auto& rewards = _config->Core().levelRewards;
     if (!rewards.empty()) {
         const int i = std::min(static_cast<int>(rewards.size()) - 1, lvlNum);
-        _data->Money.Set(_data->Money.Value() + rewards[static_cast<std::size_t>(i)]);
+        _data->Money.Set(Tarnwick::Common::Misc::Utils::SaturatingAdd(
+            _data->Money.Value(), rewards[static_cast<std::size_t>(i)], "[MGame] Money", 0));
     }
-    _data->CurrentLevelNumber.Set(_data->CurrentLevelNumber.Value() + 1);
+    _data->CurrentLevelNumber.Set(Tarnwick::Common::Misc::Utils::SaturatingAdd(
+        _data->CurrentLevelNumber.Value(), 1, "[MGame] CurrentLevelNumber", 0, MData::kMaxLevelNumber));
     LevelAnalytics::Track::PlayerLevel(_data->CurrentLevelNumber.Value());
     LoadLevel(true);
 }

@@ -8,6 +8,7 @@
 #include "core/AwaitContract.h"
 #include "core/ContractExtension.h"
 #include "core/OrvelLog.h"
+#include "core/RegisterForLife.h"
 #include "engine/core/Runtime.h"
 #include "managers/AudioOutput.h"
 #include "managers/MData.h"
@@ -18,10 +19,8 @@ namespace Orvel::HyperCasualTemplate::Managers {
 using Orvel::Utils::OrvelLog;
 
 void MSound::Awake() {
-    AudioOutput& output = *GetRuntime().Holder<AudioOutput>();
-    musicSource = output.MakeChannel();
-    soundSource = output.MakeChannel();
-    loopedSoundSource = output.MakeChannel();
+    // The channels play through the runtime's audio module; the holder adds one when the application has not.
+    GetRuntime().Holder<AudioOutput>();
 }
 
 void MSound::OnEnabled() {
@@ -36,6 +35,9 @@ rx::Task<> MSound::Setup() {
     _contract = Tarnwick::Common::Extensions::Get<CSound>(this, "");
     if (!settings)
         throw std::invalid_argument("[MSound] settings: no SoundConfig record is set");
+    if (!musicSource || !soundSource || !loopedSoundSource)
+        throw std::invalid_argument(
+            "[MSound] musicSource, soundSource and loopedSoundSource must all be set");
     _data = co_await AwaitContract<CData>(App::Common());
     _lifetimeDisposables.Add(_contract->PlaySound.Subscribe([this](SoundType type) { PlaySound(type); }));
     _lifetimeDisposables.Add(_data->SoundEnabled.Where([](bool on) { return on; }).Subscribe([this](bool) {
@@ -45,8 +47,9 @@ rx::Task<> MSound::Setup() {
         _contract->PlayLoopedSound.Subscribe([this](SoundType type) { PlayLoopedSound(type); }));
     _lifetimeDisposables.Add(
         _contract->StopLoopedSound.Subscribe([this](rx::Unit) { loopedSoundSource->Stop(); }));
-    // Stays registered for the life of the runtime: the handle is dropped on purpose.
-    App::Common().Register(_contract);
+    // Stays registered for the life of the runtime; a second enable finds its own contract registered and
+    // goes on binding (a plain Register would refuse the duplicate and end the set-up here).
+    Tarnwick::Common::Modules::RegisterForLife(App::Common(), _contract);
     _lifetimeDisposables.Add(_data->SoundEnabled.Subscribe([this](bool on) { SetMuted(!on); }));
 }
 
@@ -84,22 +87,19 @@ void MSound::PlayLoopedSound(SoundType soundType) {
 }
 
 void MSound::PlayLoopedSound(const Configs::SoundClipSettings& soundClip) {
-    if (!soundClip.Clip()) {
+    if (!soundClip.Clip())
         OrvelLog::LogWarning(fmt::format("[MSound] {0} sound is missing", NameOf(soundClip.Type())), this);
-        return;
-    }
     Loop(*loopedSoundSource, soundClip);
 }
 
 void MSound::PlayMusic(const Configs::MusicClipSettings& musicClip) {
-    if (!musicClip.Clip()) {
+    if (!musicClip.Clip())
         OrvelLog::LogWarning(fmt::format("[MSound] {0} music is missing", NameOf(musicClip.Type())), this);
-        return;
-    }
     Loop(*musicSource, musicClip);
 }
 
-void MSound::Loop(engine::audio::AudioEmitter& channel, const Configs::AudioClipSettings& clip) {
+// A missing clip is set like any other: the channel then plays nothing, and what it looped before stops.
+void MSound::Loop(engine::audio::AudioSource& channel, const Configs::AudioClipSettings& clip) {
     if (channel.Clip() != clip.Clip()) {
         channel.SetClip(clip.Clip());
         channel.SetVolume(clip.Volume());

@@ -4,17 +4,20 @@
 // are muted (not stopped) while sound is off, and turning sound on restarts the music from its beginning.
 //
 // Set-up (when enabled): await CData; bind PlaySound, the music (on every true value of SoundEnabled),
-// PlayLoopedSound and StopLoopedSound; register CSound in App::Common() for the life of the runtime (the
-// handle is dropped); bind the mute rule. Every binding but the registration goes into the bag, which
-// disabling clears.
+// PlayLoopedSound and StopLoopedSound; register CSound in App::Common() for the life of the runtime
+// (RegisterForLife: enabling again re-binds without a duplicate registration); bind the mute rule. Every
+// binding but the registration goes into the bag, which disabling clears.
 //
-// Channels: the three audio channels are owned by the component (made in its creation step over the
-// runtime's AudioOutput); one-shot effects overlap on the sound channel.
+// Channels: the three audio channels are authored AudioSource components (in the production scene, children
+// of the manager's object, not playing on awake); one-shot effects overlap on the sound channel. A channel
+// that is not set is a content error of the scene (reported when it is read, and by `validate`). A looped
+// effect or the music whose entry has no clip warns and sets the empty clip, so what looped before stops.
 #include <memory>
 
 #include "core/Contract.h"
-#include "engine/audio/AudioEmitter.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/content/AssetRef.h"
+#include "engine/content/ObjectReference.h"
 #include "engine/core/Component.h"
 #include "managers/SoundConfig.h"
 #include "managers/SoundType.h"
@@ -50,19 +53,29 @@ public:
     void PlayLoopedSound(const Configs::SoundClipSettings& soundClip);
     void PlayMusic(const Configs::MusicClipSettings& musicClip);
 
-    static void DescribeFields(engine::FieldTable<MSound>& f) { f.Field("settings", &MSound::settings); }
+    static void DescribeFields(engine::FieldTable<MSound>& f) {
+        // All required: without them the set-up cannot register CSound, and start-up would wait for it.
+        f.Field("settings", &MSound::settings)
+            .Required()
+            .Field("musicSource", &MSound::musicSource)
+            .Required()
+            .Field("soundSource", &MSound::soundSource)
+            .Required()
+            .Field("loopedSoundSource", &MSound::loopedSoundSource)
+            .Required();
+    }
 
     engine::AssetRef<Configs::SoundConfig> settings;
-    std::unique_ptr<engine::audio::AudioEmitter> musicSource;
-    std::unique_ptr<engine::audio::AudioEmitter> soundSource;
-    std::unique_ptr<engine::audio::AudioEmitter> loopedSoundSource;
+    engine::Handle<engine::audio::AudioSource> musicSource;
+    engine::Handle<engine::audio::AudioSource> soundSource;
+    engine::Handle<engine::audio::AudioSource> loopedSoundSource;
 
 private:
     rx::Task<> Setup();
     const Configs::SoundClipSettings& Lookup(SoundType soundType) const;
     bool SoundOn() const;
     // Sets the loop clip (volume and looping only when the clip changes) and starts it when sound is on.
-    void Loop(engine::audio::AudioEmitter& channel, const Configs::AudioClipSettings& clip);
+    void Loop(engine::audio::AudioSource& channel, const Configs::AudioClipSettings& clip);
     void SetMuted(bool muted);
 
     std::shared_ptr<CSound> _contract;

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/reflect/JsonText.h"
+
 namespace Orvel::HyperCasualTemplate::Managers {
 
 std::string SerializeSkinItems(const std::vector<SkinItemData>& items) {
@@ -12,11 +14,14 @@ std::string SerializeSkinItems(const std::vector<SkinItemData>& items) {
 }
 
 std::optional<std::vector<SkinItemData>> ParseSkinItems(std::string_view text, std::string& error) {
-    const nlohmann::json json = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (json.is_discarded()) {
-        error = "not valid JSON";
+    // Stored text is outside input: parsed within the nesting limit, every library error a message.
+    std::string why;
+    const std::optional<nlohmann::json> parsed = engine::ParseJsonText(text, engine::JsonLimits{}, why);
+    if (!parsed) {
+        error = "not valid JSON (" + why + ")";
         return std::nullopt;
     }
+    const nlohmann::json& json = *parsed;
     if (!json.is_array()) {
         error = std::string("expected a JSON array, found ") + json.type_name();
         return std::nullopt;

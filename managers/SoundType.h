@@ -13,6 +13,12 @@ enum class SoundType : std::int32_t {
     ButtonClick = 2,
     FlipperClick = 3,
     CollisionSound = 4,
+    // Contact sounds of the game's own feel, after the fixed values (never renumber those): a ball off the
+    // platform, a ball off a wall or ledge, a ball striking a figure, a figure bursting.
+    PlatformBounce = 5,
+    WallBounce = 6,
+    FigureHit = 7,
+    FigureKill = 8,
 };
 
 enum class MusicType : std::int32_t { Default = 0 };
@@ -28,6 +34,10 @@ WC_ENUM_NAMES(Orvel::HyperCasualTemplate::Managers::SoundType,
               {Orvel::HyperCasualTemplate::Managers::SoundType::LevelFailed, "LevelFailed"},
               {Orvel::HyperCasualTemplate::Managers::SoundType::ButtonClick, "ButtonClick"},
               {Orvel::HyperCasualTemplate::Managers::SoundType::FlipperClick, "FlipperClick"},
-              {Orvel::HyperCasualTemplate::Managers::SoundType::CollisionSound, "CollisionSound"});
+              {Orvel::HyperCasualTemplate::Managers::SoundType::CollisionSound, "CollisionSound"},
+              {Orvel::HyperCasualTemplate::Managers::SoundType::PlatformBounce, "PlatformBounce"},
+              {Orvel::HyperCasualTemplate::Managers::SoundType::WallBounce, "WallBounce"},
+              {Orvel::HyperCasualTemplate::Managers::SoundType::FigureHit, "FigureHit"},
+              {Orvel::HyperCasualTemplate::Managers::SoundType::FigureKill, "FigureKill"});
 WC_ENUM_NAMES(Orvel::HyperCasualTemplate::Managers::MusicType,
               {Orvel::HyperCasualTemplate::Managers::MusicType::Default, "Default"});

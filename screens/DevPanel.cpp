@@ -3,6 +3,7 @@
 #include "core/App.h"
 #include "core/AwaitContract.h"
 #include "core/Modules.h"
+#include "core/SaturatingSum.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Canvas.h"
 #include "graphics/CQM.h"
@@ -33,15 +34,22 @@ rx::Task<> DevPanel::Init() {
 
     Bind(closeButton.Get(), [this] { Close(); });
     Bind(previousLevelButton.Get(), [this] {
-        _data->CurrentLevelNumber.Set(_data->CurrentLevelNumber.Value() - 1);
+        _data->CurrentLevelNumber.Set(Tarnwick::Common::Misc::Utils::SaturatingAdd(
+            _data->CurrentLevelNumber.Value(), -1, "[DevPanel] CurrentLevelNumber", 0,
+            Managers::MData::kMaxLevelNumber));
         _game->RestartLevel.Execute(true);
     });
     Bind(nextLevelButton.Get(), [this] {
-        _data->CurrentLevelNumber.Set(_data->CurrentLevelNumber.Value() + 1);
+        _data->CurrentLevelNumber.Set(Tarnwick::Common::Misc::Utils::SaturatingAdd(
+            _data->CurrentLevelNumber.Value(), 1, "[DevPanel] CurrentLevelNumber", 0,
+            Managers::MData::kMaxLevelNumber));
         _game->RestartLevel.Execute(true);
         _game->ChangeLevelBG.Execute();
     });
-    Bind(addMoneyButton.Get(), [this] { _data->Money.Set(_data->Money.Value() + kMoneyStep); });
+    Bind(addMoneyButton.Get(), [this] {
+        _data->Money.Set(Tarnwick::Common::Misc::Utils::SaturatingAdd(_data->Money.Value(), kMoneyStep,
+                                                                      "[DevPanel] Money", 0));
+    });
     Bind(resetButton.Get(), [this] {
         _data->ResetData.Execute();
         GetRuntime().Quit();

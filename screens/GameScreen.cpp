@@ -22,7 +22,9 @@ using Tarnwick::Common::Modules::Input::CInput;
 rx::Task<> ProgressBar::Init() {
     _game = co_await AwaitContract<Managers::CGame>(App::Common());
     _data = co_await AwaitContract<Managers::CData>(App::Common());
-    if (!IsActiveAndEnabled())
+    // Not IsActiveAndEnabled(): the game screen starts this from its own enable step, which runs before the
+    // bar's (parents' components are enabled first), so the bar is active but not yet through its own.
+    if (!Enabled() || !GetObject().ActiveInHierarchy())
         co_return;
     _spawnPool = engine::Handle<engine::ObjectPool>(engine::Pools::Get(GetRuntime(), "SpawnPool"));
     auto* fill = valueRect.Get();
@@ -82,18 +84,19 @@ rx::Task<> GameScreen::Init() {
     if (!IsActiveAndEnabled())
         co_return;
 
-    SetText(_levelText, std::to_string(_data->CurrentLevelNumber.Value() + 1));
+    SetText(_levelText, std::to_string(static_cast<std::int64_t>(_data->CurrentLevelNumber.Value()) + 1));
     const engine::ScreenSettings& screen = GetRuntime().Screen();
     if (auto* bar = _progressbarRect.Get(); bar && screen.safeArea.height < static_cast<float>(screen.height))
         bar->SetAnchoredPosition({bar->AnchoredPosition().x, 0});
     if (auto* bar = _progressBar.Get())
         bar->Init().BindTo(bar->Lifetime()).Forget("ProgressBar.Init");
 
+    StopFinger();
     const auto* level = _game->Level();
     if (!level || !level->showTutorial)
         co_return;
     if (auto* finger = _finger.Get()) {
-        _fingerTween.Kill();
+        _fingerStartX = finger->LocalPosition().x;
         _fingerTween = engine::Tween::LocalMoveX(*finger, kFingerTravel, kFingerLegTime)
                            .SetLoops(engine::Tween::kEndless, engine::LoopType::Yoyo);
     }
@@ -104,6 +107,27 @@ rx::Task<> GameScreen::Init() {
             if (auto* hint = _tutorialFinger.Get())
                 hint->GetObject().SetActive(false);
     }));
+    // A player on the keyboard or a gamepad never taps: their first platform move has shown they know how.
+    LifetimeDisposables().Add(_input->MoveAxis.Subscribe([this](float axis) {
+        if (axis != 0)
+            if (auto* hint = _tutorialFinger.Get())
+                hint->GetObject().SetActive(false);
+    }));
+}
+
+void GameScreen::OnDisabled() {
+    StopFinger();
+    GuiController::OnDisabled();
+}
+
+void GameScreen::StopFinger() {
+    _fingerTween.Kill();
+    auto* finger = _finger.Get();
+    if (!finger || !_fingerStartX)
+        return;
+    engine::Vec3 at = finger->LocalPosition();
+    at.x = *_fingerStartX;
+    finger->SetLocalPosition(at);
 }
 
 void GameScreen::DescribeFields(engine::FieldTable<GameScreen>& f) {

@@ -2,12 +2,16 @@
 // The in-level screen: the level number (plain, no prefix), the level's progress bar and, on levels with
 // showTutorial, a finger that slides along x to 200 and back for ever until CoreConfig.tutorialTapCount
 // taps have been seen; the tap counter lives as long as the instance (a pooled instance shown again keeps
-// it, so a hint once hidden stays hidden). On a display with an inset safe area the bar moves to y = 0.
+// it, so a hint once hidden stays hidden). The finger's tween lives while the screen is active on a level
+// that asks for the tutorial: disabling the screen stops it and puts the finger back at its authored x, and
+// each Init starts from there (a reused instance on a level without the tutorial keeps a still finger).
+// On a display with an inset safe area the bar moves to y = 0.
 //
 // ProgressBar: the fill's width shows the level's damage against its damageToWin. It starts empty and,
 // decided here, follows CGame.CurrentReward (the damage dealt in the level), each change animated over
 // 0.5 s; a level with damageToWin 0 keeps the bar empty.
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/content/ObjectReference.h"
@@ -84,16 +88,21 @@ public:
 
     static void DescribeFields(engine::FieldTable<GameScreen>& f);
 
+    void OnDisabled() override;
+
 protected:
     rx::Task<> Init() override;
 
 private:
+    void StopFinger();
+
     std::shared_ptr<Tarnwick::Common::Modules::Input::CInput> _input;
     std::shared_ptr<Managers::CGame> _game;
     std::shared_ptr<Managers::CData> _data;
     std::shared_ptr<Managers::CConfig> _config;
     int _tapCount = 0;
     engine::Tween _fingerTween;
+    std::optional<float> _fingerStartX;  // the finger's authored x, noted when its tween first starts
 };
 
 }  // namespace Orvel::HyperCasualTemplate::Screens

@@ -6,6 +6,8 @@
 #include "core/AwaitContract.h"
 #include "core/Modules.h"
 #include "engine/ui/Image.h"
+#include "gui/CGUI.h"
+#include "gui/IGuiManager.h"
 #include "managers/CRateUs.h"
 #include "managers/MData.h"
 #include "managers/MGame.h"
@@ -33,6 +35,15 @@ rx::Task<> LobbyScreen::Init() {
         _data->SoundEnabled.Subscribe([this](bool on) { Tint(soundButton.Get(), on); }));
     LifetimeDisposables().Add(
         _vibro->VibrationsEnabled.Subscribe([this](bool on) { Tint(vibrationButton.Get(), on); }));
+    LifetimeDisposables().Add(
+        _data->AnalyticsEnabled.Subscribe([this](bool on) { Tint(analyticsButton.Get(), on); }));
+    if (!_data->AnalyticsNoticeShown.Value()) {
+        auto gui = Tarnwick::Common::Modules::Modules::All().Resolve<Orvel::Gui::CGUI>();
+        if (Orvel::Gui::IGuiManager* manager = gui ? gui->GuiManager.Value().Get() : nullptr) {
+            manager->ShowMessage(kAnalyticsNotice);
+            _data->AnalyticsNoticeShown.Set(true);
+        }
+    }
 
     if (auto* play = _playBtn.Get()) {
         ButtonBindings().Add(play->OnClick().Take(1).Subscribe([this](rx::Unit) {
@@ -47,12 +58,15 @@ rx::Task<> LobbyScreen::Init() {
     BindEveryClick(soundButton.Get(), [this] { _data->SoundEnabled.Set(!_data->SoundEnabled.Value()); });
     BindEveryClick(vibrationButton.Get(),
                    [this] { _vibro->VibrationsEnabled.Set(!_vibro->VibrationsEnabled.Value()); });
+    BindEveryClick(analyticsButton.Get(),
+                   [this] { _data->AnalyticsEnabled.Set(!_data->AnalyticsEnabled.Value()); });
     BindEveryClick(rateUsButton.Get(), [this] { _rateUs->RateUs.Execute(); });
 
     if (auto* dev = devButton.Get())
         dev->GetObject().SetActive(false);
     LifetimeDisposables().Add(
-        _data->Money.Subscribe([this](int money) { SetText(_moneyText, std::to_string(money)); }));
+        _data->Money.Subscribe([this](int money) { _moneyCounter.Show(*this, _moneyText, money); }));
+    LifetimeDisposables().Add(rx::Disposable::FromAction([this] { _moneyCounter.Kill(_moneyText); }));
 }
 
 void LobbyScreen::BindEveryClick(engine::ui::Button* button, std::function<void()> action) {
@@ -81,6 +95,7 @@ void LobbyScreen::DescribeFields(engine::FieldTable<LobbyScreen>& f) {
         .Field("settingsMenu", &LobbyScreen::settingsMenu)
         .Field("soundButton", &LobbyScreen::soundButton)
         .Field("vibrationButton", &LobbyScreen::vibrationButton)
+        .Field("analyticsButton", &LobbyScreen::analyticsButton)
         .Field("rateUsButton", &LobbyScreen::rateUsButton)
         .Field("devButton", &LobbyScreen::devButton)
         .Field("enabledIconColor", &LobbyScreen::enabledIconColor)

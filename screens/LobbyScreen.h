@@ -1,8 +1,10 @@
 #pragma once
 // The screen between levels: "LEVEL {n}" for the level about to be played, the money, the play button (its
-// first click per showing starts play) and a settings menu with sound, vibration and rate-us buttons. The
-// toggle buttons' images are tinted with enabledIconColor / disabledIconColor after their settings; the
-// developer button is hidden. Every button handler ends with the button pulse and the click sound.
+// first click per showing starts play) and a settings menu with sound, vibration, analytics and rate-us
+// buttons. The toggle buttons' images are tinted with enabledIconColor / disabledIconColor after their
+// settings; the developer button is hidden. Every button handler ends with the button pulse and the click
+// sound. The first time the lobby is shown on a profile it tells the player, in a screen message
+// (kAnalyticsNotice), that play events are recorded locally and where to turn that off.
 #include <memory>
 
 #include "engine/content/ObjectReference.h"
@@ -10,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "gui/GuiController.h"
+#include "screens/CountUpText.h"
 
 namespace Tarnwick::Common::Modules::Vibrations {
 class CVibrationsManager;
@@ -37,12 +40,17 @@ public:
     engine::Handle<engine::SceneObject> settingsMenu;
     engine::Handle<engine::ui::Button> soundButton;
     engine::Handle<engine::ui::Button> vibrationButton;
+    engine::Handle<engine::ui::Button> analyticsButton;
     engine::Handle<engine::ui::Button> rateUsButton;
     engine::Handle<engine::ui::Button> devButton;
     engine::Color enabledIconColor{1, 1, 1, 1};
     engine::Color disabledIconColor{0.5f, 0.5f, 0.5f, 1};
 
     static void DescribeFields(engine::FieldTable<LobbyScreen>& f);
+
+    static constexpr const char* kAnalyticsNotice =
+        "Play events are recorded on this computer only. The analytics switch in the settings menu turns "
+        "that off.";
 
 protected:
     rx::Task<> Init() override;
@@ -56,6 +64,8 @@ private:
     std::shared_ptr<Managers::CSound> _sound;
     std::shared_ptr<Tarnwick::Common::Modules::Vibrations::CVibrationsManager> _vibro;
     std::shared_ptr<Managers::CRateUs> _rateUs;
+    // The coin counter counts up when money is paid (the win screen's continue pays into it).
+    CountUpText _moneyCounter;
 };
 
 }  // namespace Orvel::HyperCasualTemplate::Screens

@@ -6,6 +6,7 @@
 #include "core/App.h"
 #include "core/AwaitContract.h"
 #include "core/Modules.h"
+#include "core/SaturatingSum.h"
 #include "engine/core/WeakCallback.h"
 #include "managers/MConfig.h"
 #include "managers/MData.h"
@@ -69,7 +70,8 @@ int WinScreen::LevelReward(int bonusRewards, const std::vector<std::int32_t>& le
         return bonusRewards;
     const int last = static_cast<int>(levelRewards.size()) - 1;
     const int index = std::clamp(templateIndex, 0, last);
-    return bonusRewards + levelRewards[static_cast<std::size_t>(index)];
+    return Tarnwick::Common::Misc::Utils::SaturatingAdd(
+        bonusRewards, levelRewards[static_cast<std::size_t>(index)], "[WinScreen] level reward");
 }
 
 rx::Task<> WinScreen::Init() {
@@ -88,6 +90,28 @@ rx::Task<> WinScreen::Init() {
     SetText(_rewardText,
             std::to_string(LevelReward(bonus, _config->Core().levelRewards, _game->LvlNum.Value())));
     _sound->PlaySound.Execute(Managers::SoundType::LevelComplete);
+    Celebrate();
+}
+
+void WinScreen::Celebrate() {
+    engine::ui::Text* reward = _rewardText.Get();
+    if (!reward)
+        return;
+    constexpr float kSwell = 1.25f, kBeat = 0.18f;
+    constexpr int kBeats = 6;  // three swells
+    _celebration.Kill();
+    reward->GetTransform().SetLocalScale({1, 1, 1});
+    _celebration = engine::Tween::Scale(reward->GetTransform(), kSwell, kBeat)
+                       .SetEase(engine::Ease::OutQuad)
+                       .SetLoops(kBeats, engine::LoopType::Yoyo)
+                       .SetDelay(0.2f)
+                       .SetUnscaledTime()
+                       .SetTarget(*this);
+    LifetimeDisposables().Add(rx::Disposable::FromAction([this] {
+        _celebration.Kill();
+        if (auto* text = _rewardText.Get())
+            text->GetTransform().SetLocalScale({1, 1, 1});
+    }));
 }
 
 void WinScreen::DescribeFields(engine::FieldTable<WinScreen>& f) {

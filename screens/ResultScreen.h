@@ -70,6 +70,11 @@ public:
 
 protected:
     rx::Task<> Init() override;
+
+private:
+    // A small celebration: the announced reward swells a few times as the screen opens.
+    void Celebrate();
+    engine::Tween _celebration;
 };
 
 class FailScreen : public ResultScreen {

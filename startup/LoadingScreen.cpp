@@ -9,6 +9,7 @@
 #include "engine/content/SceneLoading.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/WeakCallback.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Canvas.h"
 #include "gameplay/MDamagePopupInfo.h"
 #include "graphics/CShadersWarmUpHelper.h"
@@ -128,7 +129,14 @@ void LoadingScreen::FitBackground() {
     auto* background = _background.Get();
     if (!background)
         return;
-    const engine::Vec2 picture = background->SizeDelta();
+    // The picture's pixel size; a background without a picture (a plain-colour rectangle) has the shape of
+    // its authored rectangle.
+    engine::Vec2 picture = background->SizeDelta();
+    const auto* image = background->GetObject().GetComponent<engine::ui::Image>();
+    if (const engine::render::Sprite* sprite = image ? image->Sprite() : nullptr;
+        sprite && !sprite->image.Empty())
+        picture = {static_cast<float>(sprite->image.width), static_cast<float>(sprite->image.height)};
+    const float height = background->SizeDelta().y;
     if (picture.y <= 0) {
         OrvelLog::LogWarning("[LoadingScreen] the background has no height; it keeps its size", this);
         return;
@@ -141,7 +149,7 @@ void LoadingScreen::FitBackground() {
         if (scale > 0)
             screenHeight /= scale;
     }
-    background->SetSizeDelta({screenHeight / picture.y * picture.x, picture.y});
+    background->SetSizeDelta({screenHeight / picture.y * picture.x, height});
 }
 
 float LoadingScreen::Fill() const {

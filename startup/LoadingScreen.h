@@ -10,8 +10,9 @@
 // progress gets a linear animation across its step lasting _fakeProgressAnimationTotalTime × its share.
 //
 // Decisions:
-// - The background picture's pixel size is the background rectangle's authored size (the engine's images
-//   carry sprite names, not pixel sizes); its width is refitted to screen height / picture height × width.
+// - The background's width is refitted to screen height / picture height × picture width, the picture
+//   being the sprite of the background's image (its pixel size); the height stays as authored. A
+//   background without a sprite (a plain-colour rectangle) takes the shape of its authored rectangle.
 // - A failed task ends loading like success (fade-in, broadcast, unload) with whatever fill the bar had.
 // - Without a registered CGUI the fade cannot run: the error is logged and loading finishes without the
 //   fade rather than leaving the game on the loading scene for ever.

@@ -12,6 +12,7 @@ packages=(
     nlohmann-json3-dev libfmt-dev libstb-dev libimgui-dev
     fonts-dejavu-core
     xvfb xauth x11-xkb-utils xkb-data libgl1-mesa-dri
+    desktop-file-utils appstream dpkg-dev
 )
 
 missing=()
@@ -22,9 +23,22 @@ for p in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-echo "install-deps: installing ${missing[*]}" >&2
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+
+# One line per step; apt's own output is kept in a temporary file and shown only when the step fails.
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+step() {
+    local what=$1
+    shift
+    echo "install-deps: $what" >&2
+    if ! "$@" >"$log" 2>&1; then
+        cat "$log" >&2
+        echo "install-deps: failed: $what" >&2
+        exit 1
+    fi
+}
+step "updating the package lists" $sudo apt-get update -q
+step "installing ${missing[*]}" $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -9,12 +9,29 @@ jobs=$(nproc)
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:halt_on_error=1:detect_stack_use_after_return=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export LSAN_OPTIONS="exitcode=23${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="-O1" -DWC_SANITIZE=ON -DWC_BENCH=OFF
+# Line tables (-g1) are all the sanitizers' reports need (function, file, line); full debug info made every
+# test program about 500 MB and the tree about 10 GB, which filled the disk of a CI machine.
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="-O1" -DCMAKE_CXX_FLAGS_DEBUG="-g1" \
+    -DWC_SANITIZE=ON -DWC_BENCH=OFF -DWC_WERROR=ON
 cmake --build build-asan -j"$jobs"
 
 run=(ctest --test-dir build-asan --output-on-failure -j"$jobs")
+log=build-asan/ctest-output.txt
 if command -v xvfb-run >/dev/null 2>&1 && [ -z "${DISPLAY:-}" ]; then
-    xvfb-run -a -s "-screen 0 1280x1024x24" "${run[@]}"
+    xvfb-run -a -s "-screen 0 1280x1024x24" "${run[@]}" | tee "$log"
 else
-    "${run[@]}"
+    "${run[@]}" | tee "$log"
+fi
+# A window test that found no display reports itself as skipped: green without having run is a failure.
+if grep -q "(Skipped)" "$log"; then
+    echo "tools/test.sh: window tests were skipped (no display?):" >&2
+    grep "(Skipped)" "$log" >&2
+    exit 1
+fi
+
+# The parsers the fuzz targets cover, fuzzed briefly with clang (tools/fuzz.sh): opt-in with WC_FUZZ=1 until
+# clang 14's "cannot represent a difference across sections" on coroutines built with
+# -fsanitize=fuzzer-no-link,undefined is worked around.
+if [ "${WC_FUZZ:-0}" = 1 ]; then
+    bash tools/fuzz.sh "${WC_FUZZ_SECONDS:-20}"
 fi

@@ -52,6 +52,14 @@ ComponentType& ComponentTypes::AddEntry(std::string name, const TypeInfo& type) 
     return entry;
 }
 
+void ComponentTypes::CheckFieldNames(const ComponentType& entry) {
+    for (const FieldInfo& f : entry.fields->Fields()) {
+        if (f.name == "type" || f.name == "enabled")
+            throw std::logic_error("component type \"" + entry.name + "\" has a field named \"" + f.name +
+                                   "\", which is the component object's own key");
+    }
+}
+
 void ComponentTypes::AddTransform(TransformKind kind) {
     if (FindTransformBlock(kind.blockKey))
         throw std::logic_error("transform block \"" + kind.blockKey + "\" is registered twice");

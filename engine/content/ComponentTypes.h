@@ -140,6 +140,9 @@ public:
 
 private:
     ComponentType& AddEntry(std::string name, const TypeInfo& type);
+    // A field named like a key of the component object itself ("type", "enabled") could never be read
+    // from content: std::logic_error naming the type and the field.
+    static void CheckFieldNames(const ComponentType& entry);
     void AddTransform(TransformKind kind);
     std::deque<ComponentType> _types;
     std::deque<TransformKind> _transforms;
@@ -163,6 +166,7 @@ ComponentTypeBuilder<T> ComponentTypes::Register(std::string name) {
     static_assert(!std::is_base_of_v<Transform, T>, "transform types are registered with RegisterTransform");
     ComponentType& entry = AddEntry(name.empty() ? T::StaticType().Name() : std::move(name), T::StaticType());
     entry.fields = &detail::FieldsOrEmpty<T>();
+    CheckFieldNames(entry);
     entry.add = [](SceneObject& o) -> Component& { return o.AddComponent<T>(); };
     return ComponentTypeBuilder<T>(entry);
 }

@@ -1,5 +1,7 @@
 #include "engine/content/ContentRoot.h"
 
+#include "engine/content/ContentLimits.h"
+
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -97,18 +99,37 @@ std::optional<std::string> ContentRoot::ReadText(std::string_view assetPath, std
         error = r.error;
         return std::nullopt;
     }
+    std::error_code ec;
+    if (!fs::is_regular_file(*r.file, ec)) {
+        error = "\"" + std::string(assetPath) + "\" is not a regular file";
+        return std::nullopt;
+    }
+    const auto size = fs::file_size(*r.file, ec);
+    if (ec || size > ContentLimits::kMaxFileBytes) {
+        error = ec ? "cannot read " + std::string(assetPath) + ": " + ec.message()
+                   : "the file has " + std::to_string(size) + " bytes; at most " +
+                         std::to_string(ContentLimits::kMaxFileBytes) + " are allowed";
+        return std::nullopt;
+    }
     std::ifstream in(*r.file, std::ios::binary);
     if (!in) {
         error = "cannot read " + std::string(assetPath);
         return std::nullopt;
     }
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+    // Read at most one byte past the limit: a file that grows (or a special file that reports size 0) is
+    // still bounded.
+    std::string text(ContentLimits::kMaxFileBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > ContentLimits::kMaxFileBytes) {
+        error = "the file has more than " + std::to_string(ContentLimits::kMaxFileBytes) + " bytes";
+        return std::nullopt;
+    }
+    return text;
 }
 
-std::vector<std::string> ContentRoot::List(std::string_view folder,
-                                           const std::vector<std::string>& endings) const {
+std::vector<std::string> ContentRoot::List(std::string_view folder, const std::vector<std::string>& endings,
+                                           std::vector<std::string>* problems) const {
     std::vector<std::string> out;
     fs::path start = _dir;
     if (!folder.empty()) {
@@ -117,11 +138,17 @@ std::vector<std::string> ContentRoot::List(std::string_view folder,
             return out;
         start = *r.file;
     }
+    // Every filesystem call takes an error code: a symbolic-link loop, a file that vanishes or a folder that
+    // cannot be read is a problem to report, not an exception that ends the listing.
     std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(start, ec);
-         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-        if (!it->is_regular_file())
+    auto it = fs::recursive_directory_iterator(start, fs::directory_options::skip_permission_denied, ec);
+    for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        std::error_code fileEc;
+        if (!it->is_regular_file(fileEc)) {
+            if (fileEc && problems)
+                problems->push_back(DisplayPath(AssetPathOf(it->path())) + ": " + fileEc.message());
             continue;
+        }
         const std::string name = it->path().filename().string();
         const bool wanted =
             endings.empty() || std::any_of(endings.begin(), endings.end(), [&](const std::string& e) {
@@ -130,12 +157,21 @@ std::vector<std::string> ContentRoot::List(std::string_view folder,
         if (wanted)
             out.push_back(AssetPathOf(it->path()));
     }
+    if (ec && problems)
+        problems->push_back(_label + ": cannot list every file: " + ec.message());
     std::sort(out.begin(), out.end());
     return out;
 }
 
 std::string ContentRoot::AssetPathOf(const fs::path& file) const {
-    return fs::relative(file, _dir).generic_string();
+    std::error_code ec;
+    const fs::path rel = fs::relative(file, _dir, ec);
+    return ec ? file.generic_string() : rel.generic_string();
+}
+
+bool ContentRoot::HasSceneIndex() const {
+    std::error_code ec;
+    return fs::is_regular_file(_dir / "scenes" / "index.json", ec);
 }
 
 }  // namespace engine

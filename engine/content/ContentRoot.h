@@ -35,12 +35,19 @@ public:
     };
     Resolved Resolve(std::string_view assetPath) const;
 
-    // The whole file as text; nullopt with `error` set when it cannot be read.
+    // The whole file as text; nullopt with `error` set when it cannot be read, is not a regular file or is
+    // larger than ContentLimits::kMaxFileBytes.
     std::optional<std::string> ReadText(std::string_view assetPath, std::string& error) const;
 
     // Every regular file below `folder` (an asset path; "" for the whole root) with one of the endings,
-    // as asset paths, sorted so that runs are repeatable.
-    std::vector<std::string> List(std::string_view folder, const std::vector<std::string>& endings) const;
+    // as asset paths, sorted so that runs are repeatable. What cannot be listed (a symbolic-link loop, an
+    // unreadable folder) goes to `problems` when given, one message each.
+    std::vector<std::string> List(std::string_view folder, const std::vector<std::string>& endings,
+                                  std::vector<std::string>* problems = nullptr) const;
+
+    // A content root holds the scene index (scenes/index.json): the game starts from it, and a folder
+    // without it is not content (a typo in --content, /etc).
+    bool HasSceneIndex() const;
 
     // The asset path of a file inside the root ("levels/level01.json").
     std::string AssetPathOf(const std::filesystem::path& file) const;

@@ -13,7 +13,15 @@ ValidationResult ValidateContent(Runtime& runtime, ContentErrors& errors) {
     const ContentRoot& root = assets.Root();
     ValidationResult result;
     // The layer table comes first: objects in every other file name their layers from it.
-    std::vector<std::string> paths = root.List("", {});
+    if (!root.HasSceneIndex()) {
+        errors.Add(root.DisplayPath("scenes/index.json") +
+                   ": missing: the folder is not a content root (it has no scene index)");
+        return result;
+    }
+    std::vector<std::string> problems;
+    std::vector<std::string> paths = root.List("", {}, &problems);
+    for (std::string& p : problems)
+        errors.Add(std::move(p));
     std::stable_partition(paths.begin(), paths.end(),
                           [](const std::string& p) { return ContentKindOf(p) == ContentKind::Physics; });
     for (const std::string& path : paths) {

@@ -8,7 +8,9 @@
 
 namespace engine {
 
-// Parses `text`; on a syntax error adds "<file>: line L, column C: <what>" to `errors` and returns nullopt.
+// Parses `text` within the content limits (ContentLimits.h); on a syntax error, a number out of range or a
+// file nested or sized beyond the limits adds "<file>: line L, column C: <what>" to `errors` and returns
+// nullopt.
 std::optional<nlohmann::json> ParseContentJson(std::string_view text, const std::string& file,
                                                ContentErrors& errors);
 

@@ -4,6 +4,7 @@
 #include "engine/content/JsonFile.h"
 #include "engine/content/TreeLoader.h"
 #include "engine/core/Runtime.h"
+#include "engine/reflect/JsonText.h"
 
 namespace engine {
 
@@ -75,7 +76,10 @@ std::shared_ptr<SceneLoadOperation> SceneLoading::LoadSceneAsync(std::string_vie
 std::shared_ptr<SceneLoadOperation> SceneLoading::LoadSceneAsync(int buildIndex) {
     const auto& list = BuildList();
     if (buildIndex < 0 || static_cast<std::size_t>(buildIndex) >= list.size()) {
-        auto op = std::make_shared<SceneLoadOperation>("#" + std::to_string(buildIndex), 0);
+        // Built by appending: g++ 12 -O2 warns (-Wrestrict, a false positive) on "#" + std::string.
+        std::string name = "#";
+        name += std::to_string(buildIndex);
+        auto op = std::make_shared<SceneLoadOperation>(std::move(name), 0);
         op->_errors.Add("no scene has build index " + std::to_string(buildIndex) +
                         " (scenes/index.json lists " + std::to_string(list.size()) + ")");
         Fail(*op);
@@ -131,6 +135,18 @@ void SceneLoading::OnFrameStart(Runtime&) {
 }
 
 void SceneLoading::Advance(SceneLoadOperation& op, std::size_t& budget) {
+    const std::string file = op._loader ? op._loader->File() : SceneAssetPath(op._name);
+    try {
+        AdvanceStage(op, budget);
+    } catch (const std::exception& e) {
+        // An exception while reading a scene fails that load once, instead of escaping into every frame.
+        op._errors.Add(file + ": " + CutForMessage(e.what(), 200));
+        if (!op._completed)
+            Fail(op);
+    }
+}
+
+void SceneLoading::AdvanceStage(SceneLoadOperation& op, std::size_t& budget) {
     const std::int64_t frame = _runtime->Time().FrameCount();
     if (op._stage == SceneLoadOperation::Stage::Read) {
         std::string error;
@@ -216,6 +232,12 @@ std::vector<std::string> ReadSceneIndex(Runtime& runtime, ContentErrors& errors)
         ctx.Expected("{\"scenes\": [scene names in build order]}", *json);
         return {};
     }
+    for (auto it = json->begin(); it != json->end(); ++it) {
+        if (it.key() != "scenes") {
+            ReadContext::Scope s(ctx, it.key());
+            ctx.Error("unknown key \"" + it.key() + "\" (the index has only \"scenes\")");
+        }
+    }
     ReadContext::Scope s(ctx, "scenes");
     for (std::size_t i = 0; i < scenes->size(); ++i) {
         ReadContext::Scope item(ctx, i);
@@ -245,10 +267,14 @@ bool CheckSceneFile(Runtime& runtime, std::string_view assetPath, ContentErrors&
     auto json = ParseContentJson(*text, file, errors);
     if (!json)
         return false;
-    TreeLoader loader(runtime, file, errors);
-    QueueRoots(*json, loader, errors, file);
-    loader.Step(static_cast<std::size_t>(-1));
-    loader.Finish();
+    try {
+        TreeLoader loader(runtime, file, errors);
+        QueueRoots(*json, loader, errors, file);
+        loader.Step(static_cast<std::size_t>(-1));
+        loader.Finish();
+    } catch (const std::exception& e) {
+        errors.Add(file + ": " + CutForMessage(e.what(), 200));
+    }
     return errors.Count() == before;
 }
 

@@ -90,6 +90,7 @@ public:
 
 private:
     void Advance(SceneLoadOperation& op, std::size_t& budget);
+    void AdvanceStage(SceneLoadOperation& op, std::size_t& budget);
     void Fail(SceneLoadOperation& op);
     void Complete(SceneLoadOperation& op);
 

@@ -13,6 +13,13 @@ LoadedAsset LoadTextAsset(AssetLoad& load) {
     if (p.size() >= 5 && p.compare(p.size() - 5, 5, ".json") == 0 &&
         !ParseContentJson(*text, load.File(), load.Errors()))
         return {};
+    const std::size_t before = load.Errors().Count();
+    if (const TextAssetChecks* checks = load.GetRuntime().FindHolder<TextAssetChecks>()) {
+        if (const TextAssetChecks::Check* check = checks->Find(p))
+            (*check)(*text, load);
+    }
+    if (load.Errors().Count() > before)
+        return {};
     return LoadedAsset::Of<TextAsset>(std::make_shared<const TextAsset>(TextAsset{p, std::move(*text)}),
                                       "text");
 }

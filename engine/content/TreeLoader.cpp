@@ -3,18 +3,26 @@
 #include <algorithm>
 
 #include "engine/content/Assets.h"
+#include "engine/content/ContentLimits.h"
 
 namespace engine {
 
 namespace {
 constexpr std::string_view kObjectKeys[] = {"name", "active", "layer", "tag", "components", "children"};
 
+// Objects in the subtree of `j`, walked without recursion.
 std::size_t CountObjects(const nlohmann::json& j) {
-    std::size_t n = 1;
-    if (j.is_object()) {
-        if (auto it = j.find("children"); it != j.end() && it->is_array()) {
+    std::size_t n = 0;
+    std::vector<const nlohmann::json*> open{&j};
+    while (!open.empty()) {
+        const nlohmann::json* o = open.back();
+        open.pop_back();
+        ++n;
+        if (!o->is_object())
+            continue;
+        if (auto it = o->find("children"); it != o->end() && it->is_array()) {
             for (const auto& c : *it)
-                n += CountObjects(c);
+                open.push_back(&c);
         }
     }
     return n;
@@ -38,15 +46,32 @@ TreeLoader::TreeLoader(Runtime& runtime, std::string file, ContentErrors& errors
 
 void TreeLoader::AddRoot(const nlohmann::json& object, std::string jsonPath) {
     // Roots are built in file order: the stack's bottom holds the last root queued so far.
-    _stack.insert(_stack.begin(), Work{&object, nullptr, std::move(jsonPath), ""});
+    const std::size_t before = _total;
     _total += CountObjects(object);
+    if (_total > ContentLimits::kMaxObjects) {
+        // Reported once, at the root that crosses the limit; nothing of the file is built.
+        if (before <= ContentLimits::kMaxObjects) {
+            _errors.Add(_file + ": " + (jsonPath.empty() ? std::string("/") : jsonPath) +
+                        ": the file has more than " + std::to_string(ContentLimits::kMaxObjects) +
+                        " objects");
+        }
+        _stack.clear();
+        return;
+    }
+    _stack.insert(_stack.begin(), Work{&object, nullptr, std::move(jsonPath), ""});
 }
 
 bool TreeLoader::Step(std::size_t budget) {
     for (std::size_t i = 0; i < budget && !_stack.empty(); ++i) {
         Work work = std::move(_stack.back());
         _stack.pop_back();
-        Build(work);
+        try {
+            Build(work);
+        } catch (const std::exception& e) {
+            // Whatever a component's reading throws is a content error of this object, never a crash.
+            _errors.Add(_file + ": " + (work.jsonPath.empty() ? std::string("/") : work.jsonPath) + ": " +
+                        CutForMessage(e.what(), 200));
+        }
     }
     return _stack.empty();
 }
@@ -154,6 +179,11 @@ void TreeLoader::Build(const Work& work) {
 void TreeLoader::ReadComponents(SceneObject& object, const nlohmann::json& list, ReadContext& ctx) {
     if (!list.is_array()) {
         ctx.Expected("an array of components", list);
+        return;
+    }
+    if (list.size() > ContentLimits::kMaxComponents) {
+        ctx.Error("an object has " + std::to_string(list.size()) + " components; at most " +
+                  std::to_string(ContentLimits::kMaxComponents) + " are allowed");
         return;
     }
     for (std::size_t i = 0; i < list.size(); ++i) {

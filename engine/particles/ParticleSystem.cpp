@@ -162,14 +162,22 @@ void ParticleSystem::Emit(int count) {
     const bool world = _settings.simulationSpace == SimulationSpace::World;
     const Transform& t = GetTransform();
     const Vec3 origin = world ? t.Position() : Vec3{};
+    // A world-space system carries its object's scale into what it emits (a local one gets it through the
+    // renderer's local-to-world matrix).
+    float scale = 1;
+    if (world) {
+        const Vec3 s = t.LossyScale();
+        scale = std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
+    }
     for (int i = 0; i < count && _count < capacity; ++i, ++_count) {
         Vec3 dir = RandomDirection();
         if (world)
             dir = t.TransformDirection(dir);
         const float speed = Random::Lerp(_settings.startSpeed.min, _settings.startSpeed.max, _random.Value());
         _positions[_count] = origin;
-        _velocities[_count] = dir * speed;
-        _sizes[_count] = Random::Lerp(_settings.startSize.min, _settings.startSize.max, _random.Value());
+        _velocities[_count] = dir * (speed * scale);
+        _sizes[_count] =
+            Random::Lerp(_settings.startSize.min, _settings.startSize.max, _random.Value()) * scale;
         _lifetimes[_count] =
             Random::Lerp(_settings.startLifetime.min, _settings.startLifetime.max, _random.Value());
         _ages[_count] = 0;

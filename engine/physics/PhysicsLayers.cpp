@@ -1,11 +1,14 @@
 #include "engine/physics/PhysicsLayers.h"
 
 #include <fstream>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
+#include "engine/content/ContentLimits.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/PhysicsModule.h"
+#include "engine/reflect/ReadContext.h"
 
 namespace engine {
 namespace {
@@ -32,11 +35,11 @@ int LayerOf(const nlohmann::json& j, const LayerTable& names, std::string_view s
     if (j.is_number_integer()) {
         const auto v = j.get<long long>();
         if (v < 0 || v >= LayerTable::kCount)
-            Fail(source, field + ": layer index " + j.dump() + " is not from 0 to 31");
+            Fail(source, field + ": layer index " + DescribeJson(j) + " is not from 0 to 31");
         return static_cast<int>(v);
     }
     if (!j.is_string())
-        Fail(source, field + ": expected a layer name or index, got " + j.dump());
+        Fail(source, field + ": expected a layer name or index, got " + DescribeJson(j));
     const int found = names.Find(j.get<std::string>());
     if (found < 0)
         Fail(source, field + ": unknown layer \"" + j.get<std::string>() + "\"");
@@ -62,11 +65,11 @@ void ApplyPhysicsLayers(Runtime& runtime, const nlohmann::json& doc, std::string
         for (const auto& [key, value] : layers.items()) {
             const int index = LayerIndex(key, source, "layers");
             if (!value.is_string() || value.get<std::string>().empty())
-                Fail(source, "layers.\"" + key + "\": expected a non-empty name, got " + value.dump());
+                Fail(source, "layers.\"" + key + "\": expected a non-empty name, got " + DescribeJson(value));
             for (const auto& [otherKey, otherValue] : layers.items()) {
                 if (otherKey < key && otherValue == value)
-                    Fail(source,
-                         "layers.\"" + key + "\": the name " + value.dump() + " is also layer " + otherKey);
+                    Fail(source, "layers.\"" + key + "\": the name " + DescribeJson(value) +
+                                     " is also layer " + otherKey);
             }
             names.SetName(index, value.get<std::string>());
         }
@@ -79,7 +82,7 @@ void ApplyPhysicsLayers(Runtime& runtime, const nlohmann::json& doc, std::string
         for (std::size_t i = 0; i < pairs.size(); ++i) {
             const std::string field = "ignoreCollisions[" + std::to_string(i) + "]";
             if (!pairs[i].is_array() || pairs[i].size() != 2)
-                Fail(source, field + ": expected a pair [layer, layer], got " + pairs[i].dump());
+                Fail(source, field + ": expected a pair [layer, layer], got " + DescribeJson(pairs[i]));
             ignored.emplace_back(LayerOf(pairs[i][0], names, source, field),
                                  LayerOf(pairs[i][1], names, source, field));
         }
@@ -97,16 +100,21 @@ void ApplyPhysicsLayers(Runtime& runtime, const nlohmann::json& doc, std::string
 }
 
 void LoadPhysicsLayers(Runtime& runtime, const std::filesystem::path& file) {
-    std::ifstream in(file);
+    std::ifstream in(file, std::ios::binary);
     if (!in)
         throw std::runtime_error(file.string() + ": cannot open the physics layer file");
-    nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw std::runtime_error(file.string() + ": not valid JSON: " + e.what());
-    }
-    ApplyPhysicsLayers(runtime, doc, file.string());
+    // Read within the content limits like every content file.
+    std::string text(ContentLimits::kMaxFileBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > ContentLimits::kMaxFileBytes)
+        throw std::runtime_error(file.string() + ": the file has more than " +
+                                 std::to_string(ContentLimits::kMaxFileBytes) + " bytes");
+    std::string error;
+    const std::optional<nlohmann::json> doc = ParseJsonText(text, ContentLimits::Json(), error);
+    if (!doc)
+        throw std::runtime_error(file.string() + ": not valid JSON: " + error);
+    ApplyPhysicsLayers(runtime, *doc, file.string());
 }
 
 }  // namespace engine

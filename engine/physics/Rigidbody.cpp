@@ -127,6 +127,10 @@ void Rigidbody::SetVelocity(Vec3 v) {
         w->SetLinearVelocity(_body, v);
 }
 
+Vec3 Rigidbody::PointVelocity(Vec3 worldPoint) const {
+    return Velocity() + Vec3::Cross(AngularVelocity(), worldPoint - Position());
+}
+
 Vec3 Rigidbody::AngularVelocity() const {
     const PhysicsWorld* w = World();
     return w ? w->AngularVelocity(_body) : Vec3{};

@@ -51,6 +51,10 @@ public:
     void SetVelocity(Vec3 v);      // wakes the body
     Vec3 AngularVelocity() const;  // radians per second
     void SetAngularVelocity(Vec3 v);
+    // Velocity of the body's material at `worldPoint` (linear plus angular about the body origin): what a
+    // ball bouncing off a swinging bar or a moving jaw meets. Kinematic bodies report the velocity of their
+    // last step's move.
+    Vec3 PointVelocity(Vec3 worldPoint) const;
     void AddImpulse(Vec3 impulse);
     void AddImpulseAtPosition(Vec3 impulse, Vec3 worldPoint);
 

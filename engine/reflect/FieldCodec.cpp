@@ -10,7 +10,7 @@ bool ReadFloats(const nlohmann::json& j, float* out, std::size_t n, std::size_t 
         return false;
     }
     for (std::size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number() || !std::isfinite(j[i].get<double>())) {
+        if (!j[i].is_number() || !FitsIn<float>(j[i].get<double>())) {
             ctx.Expected(what, j);
             return false;
         }

@@ -44,6 +44,13 @@ struct EnumNames;
         static constexpr const char* kName = #Enum;                              \
     }
 
+// Whether `v` is finite in the type it is stored as: 1e39 is a finite double but no float (the narrowing
+// would be undefined, in practice infinity).
+template <typename F>
+bool FitsIn(double v) {
+    return std::isfinite(v) && std::fabs(v) <= static_cast<double>(std::numeric_limits<F>::max());
+}
+
 namespace detail {
 template <typename M>
 void DefaultCopy(M& dst, const M& src, CopyContext&) {
@@ -106,7 +113,7 @@ struct FieldCodec<F, std::enable_if_t<std::is_floating_point_v<F>>> {
             return false;
         }
         const double v = j.get<double>();
-        if (!std::isfinite(v)) {
+        if (!FitsIn<F>(v)) {
             ctx.Expected("a finite number", j);
             return false;
         }

@@ -20,7 +20,34 @@ bool TypeFields::ReadObject(void* object, const nlohmann::json& j, ReadContext& 
             ok = false;
             continue;
         }
-        ok = field->read(object, it.value(), ctx) && ok;
+        try {
+            ok = field->read(object, it.value(), ctx) && ok;
+        } catch (const std::exception& e) {
+            // A codec or a field's own check that throws still yields a content error at this field.
+            ctx.Error(e.what());
+            ok = false;
+        }
+    }
+    for (const FieldInfo& field : _fields) {
+        if (!field.required)
+            continue;
+        const auto member = j.find(field.name);
+        if (member == j.end() || member->is_null()) {
+            ReadContext::Scope scope(ctx, field.name);
+            ctx.Error("required: expected " + field.typeName + ", none given");
+            ok = false;
+            continue;
+        }
+        if (!member->is_array())
+            continue;
+        for (std::size_t i = 0; i < member->size(); ++i) {
+            if (!(*member)[i].is_null())
+                continue;
+            ReadContext::Scope scope(ctx, field.name);
+            ReadContext::Scope element(ctx, i);
+            ctx.Error("required: an entry cannot be null");
+            ok = false;
+        }
     }
     return ok;
 }

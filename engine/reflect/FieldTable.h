@@ -31,6 +31,9 @@ struct FieldInfo {
     std::function<bool(void* object, const nlohmann::json& value, ReadContext& ctx)> read;
     std::function<nlohmann::json(const void* object)> write;
     std::function<void(void* dst, const void* src, CopyContext& ctx)> copy;
+    // Content must give the field, not null, and (for a list) with no null element: a field the object
+    // cannot work without, such as a record a manager's set-up needs. Checked when content is read.
+    bool required = false;
 };
 
 class TypeFields {
@@ -83,6 +86,12 @@ public:
             FieldCodec<M>::Copy(static_cast<T*>(d)->*member, static_cast<const T*>(s)->*member, ctx);
         };
         _fields.MutableFields().push_back(std::move(info));
+        return *this;
+    }
+
+    // Marks the field described last as required (see FieldInfo::required).
+    FieldTable& Required() {
+        _fields.MutableFields().back().required = true;
         return *this;
     }
 

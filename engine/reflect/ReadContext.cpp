@@ -12,6 +12,14 @@ std::string DescribeJson(const nlohmann::json& value) {
             return "null";
         case nlohmann::json::value_t::discarded:
             return "nothing";
+        case nlohmann::json::value_t::string: {
+            // Only the start of a long string is copied into the message.
+            const auto& full = value.get_ref<const std::string&>();
+            std::string text = nlohmann::json(full.substr(0, 40)).dump();
+            if (text.size() > 40 || full.size() > 40)
+                text = text.substr(0, 37) + "...";
+            return text;
+        }
         default: {
             std::string text = value.dump();
             if (text.size() > 40)

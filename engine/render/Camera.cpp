@@ -94,7 +94,7 @@ float Camera::Aspect() const {
 }
 
 TextureHandle Camera::DepthTexture() const {
-    if (!target_ || !depthTexture_) {
+    if (!target_ || depthMode_ == DepthTextureMode::None) {
         return {};
     }
     RenderModule* module = RenderModule::Of(GetRuntime());
@@ -108,6 +108,10 @@ Mat4 Camera::WorldToCameraMatrix() const {
 
 Mat4 Camera::ProjectionMatrix() const {
     return Mat4::Perspective(fieldOfView_, Aspect(), near_, far_);
+}
+
+Mat4 Camera::GpuProjectionMatrix(const Mat4& projection, bool /*renderIntoTexture*/) {
+    return projection;
 }
 
 Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
@@ -147,7 +151,7 @@ void Camera::DescribeFields(FieldTable<Camera>& f) {
         .Field("viewportSize", &Camera::viewportSize_)
         .Field("aspect", &Camera::aspect_)
         .Field("targetTexture", &Camera::target_)
-        .Field("depthTexture", &Camera::depthTexture_);
+        .Field("depthTextureMode", &Camera::depthMode_);
 }
 
 }  // namespace engine::render

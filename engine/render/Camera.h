@@ -24,6 +24,11 @@ namespace engine::render {
 
 enum class CameraClear : std::uint8_t { SolidColor, DepthOnly, Nothing };
 
+// What a camera drawing into a render texture makes readable besides its colour: nothing, the depth of the
+// pass, or the depth plus the view-space normals (the GL backend draws no normals pass yet: a camera in the
+// DepthNormals mode gets its depth texture only).
+enum class DepthTextureMode : std::uint8_t { None, Depth, DepthNormals };
+
 class Camera : public Component {
     ENGINE_TYPE(Camera, Component)
 
@@ -65,8 +70,12 @@ public:
 
     TextureHandle TargetTexture() const { return target_; }
     void SetTargetTexture(TextureHandle target) { target_ = target; }
-    bool DepthTextureRequested() const { return depthTexture_; }
-    void SetDepthTextureRequested(bool on) { depthTexture_ = on; }
+    bool DepthTextureRequested() const { return depthMode_ != DepthTextureMode::None; }
+    void SetDepthTextureRequested(bool on) {
+        depthMode_ = on ? DepthTextureMode::Depth : DepthTextureMode::None;
+    }
+    DepthTextureMode DepthMode() const { return depthMode_; }
+    void SetDepthMode(DepthTextureMode mode) { depthMode_ = mode; }
     // The depth of the last pass into the target texture; none without a target or a request.
     TextureHandle DepthTexture() const;
 
@@ -76,6 +85,10 @@ public:
 
     Mat4 WorldToCameraMatrix() const;
     Mat4 ProjectionMatrix() const;
+    // The projection as the backend's shaders take it, for drawing to the screen or into a render texture.
+    // The GL backend's clip space is the engine's and its render textures are stored bottom-up like the
+    // screen, so the matrix comes back unchanged either way; a backend with top-down targets flips y here.
+    static Mat4 GpuProjectionMatrix(const Mat4& projection, bool renderIntoTexture);
 
     // Screen points are pixels of the target (origin bottom-left, y up); z is the distance in front of the
     // camera along its forward axis.
@@ -100,7 +113,7 @@ private:
     Vec2 viewportSize_{1, 1};
     float aspect_ = 0;
     TextureHandle target_;
-    bool depthTexture_ = false;
+    DepthTextureMode depthMode_ = DepthTextureMode::None;
 };
 
 }  // namespace engine::render
@@ -108,3 +121,6 @@ private:
 WC_ENUM_NAMES(engine::render::CameraClear, {engine::render::CameraClear::SolidColor, "SolidColor"},
               {engine::render::CameraClear::DepthOnly, "DepthOnly"},
               {engine::render::CameraClear::Nothing, "Nothing"});
+WC_ENUM_NAMES(engine::render::DepthTextureMode, {engine::render::DepthTextureMode::None, "None"},
+              {engine::render::DepthTextureMode::Depth, "Depth"},
+              {engine::render::DepthTextureMode::DepthNormals, "DepthNormals"});

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/reflect/FieldTable.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/RenderFrame.h"
 
@@ -19,11 +20,19 @@ namespace engine::render {
 struct ShaderVariant {
     std::string shader;
     std::vector<std::string> keywords;
+    static void DescribeFields(FieldTable<ShaderVariant>& f) {
+        f.Field("shader", &ShaderVariant::shader).Field("keywords", &ShaderVariant::keywords);
+    }
 };
 
+// Authored as a record ({"type": "ShaderVariantCollection", "name": ..., "variants": [...]}); the name
+// identifies the collection to the warm-up bookkeeping.
 struct ShaderVariantCollection {
     std::string name;
     std::vector<ShaderVariant> variants;
+    static void DescribeFields(FieldTable<ShaderVariantCollection>& f) {
+        f.Field("name", &ShaderVariantCollection::name).Field("variants", &ShaderVariantCollection::variants);
+    }
 };
 
 class RenderBackend {

@@ -1,14 +1,20 @@
 #include "engine/render/RenderContentTypes.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <variant>
 
 #include "engine/content/Assets.h"
 #include "engine/content/ComponentTypes.h"
+#include "engine/content/RecordTypes.h"
 #include "engine/core/Runtime.h"
+#include "engine/reflect/FieldCodec.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderBackend.h"
 #include "engine/render/ShaderCatalog.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteGenerator.h"
@@ -20,12 +26,13 @@ std::string Stem(const std::string& assetPath) {
     return std::filesystem::path(assetPath).stem().string();
 }
 
+// A colour of 3 or 4 channels, each finite as a float and not negative (emission may exceed 1).
 bool ReadColor(const nlohmann::json& j, Color& out) {
     if (!j.is_array() || (j.size() != 3 && j.size() != 4)) {
         return false;
     }
     for (const auto& c : j) {
-        if (!c.is_number()) {
+        if (!c.is_number() || !FitsIn<float>(c.get<double>()) || c.get<double>() < 0) {
             return false;
         }
     }
@@ -67,15 +74,45 @@ LoadedAsset LoadMaterial(AssetLoad& load) {
             ok = false;
             continue;
         }
-        for (const auto& [name, v] : value.items()) {
+        // Each property must be one the shader reads, of the kind it reads: a typo ("_Colour") or a
+        // colour given to a number property would otherwise be stored and never shown.
+        const ShaderInfo& info = *FindShader(shader);
+        for (const auto& item : value.items()) {
+            // Named, not a structured binding: the lambda below captures it (clang 14 cannot capture those).
+            const std::string& name = item.key();
+            const auto& v = item.value();
+            const auto known = std::find_if(info.properties.begin(), info.properties.end(),
+                                            [&](const ShaderProperty& p) { return p.name == name; });
+            const std::string where = "/properties/" + name + ": ";
+            if (known == info.properties.end()) {
+                std::string names;
+                for (const ShaderProperty& p : info.properties) {
+                    if (!std::holds_alternative<bool>(p.defaultValue))
+                        names += (names.empty() ? "" : ", ") + std::string(p.name);
+                }
+                load.Error(where + "shader \"" + shader + "\" has no property \"" + name + "\" (one of " +
+                           names + ")");
+                ok = false;
+                continue;
+            }
             Color color;
-            if (v.is_number()) {
-                material->SetFloat(name, v.get<float>());
-            } else if (ReadColor(v, color)) {
-                material->SetColor(name, color);
+            if (std::holds_alternative<float>(known->defaultValue)) {
+                if (v.is_number() && FitsIn<float>(v.get<double>())) {
+                    material->SetFloat(name, static_cast<float>(v.get<double>()));
+                } else {
+                    load.Error(where + "expected a finite number, got " + DescribeJson(v));
+                    ok = false;
+                }
+            } else if (std::holds_alternative<Color>(known->defaultValue)) {
+                if (ReadColor(v, color)) {
+                    material->SetColor(name, color);
+                } else {
+                    load.Error(where + "expected a colour [r, g, b(, a)] of finite channels from 0, got " +
+                               DescribeJson(v));
+                    ok = false;
+                }
             } else {
-                load.Error("/properties/" + name + ": expected a number or a colour [r, g, b(, a)], got " +
-                           DescribeJson(v));
+                load.Error(where + "is a texture slot; textures are not set in a material file");
                 ok = false;
             }
         }
@@ -84,6 +121,35 @@ LoadedAsset LoadMaterial(AssetLoad& load) {
         return {};
     }
     return LoadedAsset::Of<Material>(std::move(material));
+}
+
+// "border": one number for every side, or [left, bottom, right, top], in pixels, none negative.
+bool ReadBorder(AssetLoad& load, const nlohmann::json& v, SpriteBorder& out) {
+    const auto bad = [&] {
+        load.Error("/border: expected a number or [left, bottom, right, top] of pixels >= 0, got " +
+                   DescribeJson(v));
+        return false;
+    };
+    float sides[4] = {0, 0, 0, 0};
+    if (v.is_number()) {
+        sides[0] = sides[1] = sides[2] = sides[3] = v.get<float>();
+    } else if (v.is_array() && v.size() == 4) {
+        for (std::size_t i = 0; i < 4; ++i) {
+            if (!v[i].is_number()) {
+                return bad();
+            }
+            sides[i] = v[i].get<float>();
+        }
+    } else {
+        return bad();
+    }
+    for (float side : sides) {
+        if (!(side >= 0)) {
+            return bad();
+        }
+    }
+    out = {sides[0], sides[1], sides[2], sides[3]};
+    return true;
 }
 
 LoadedAsset LoadGeneratedSprite(AssetLoad& load) {
@@ -96,6 +162,7 @@ LoadedAsset LoadGeneratedSprite(AssetLoad& load) {
         return {};
     }
     SpriteDesc desc;
+    SpriteBorder border;
     bool ok = true;
     const auto number = [&](const std::string& key, const nlohmann::json& v, auto& out) {
         if (!v.is_number()) {
@@ -127,6 +194,25 @@ LoadedAsset LoadGeneratedSprite(AssetLoad& load) {
             number(key, v, desc.radius);
         } else if (key == "thickness") {
             number(key, v, desc.thickness);
+        } else if (key == "plate") {
+            const auto name = v.is_string() ? v.get<std::string>() : std::string();
+            if (auto plate = PlateFromName(name)) {
+                desc.plate = *plate;
+            } else {
+                load.Error("/plate: unknown plate " + DescribeJson(v) + " (roundedRect or circle)");
+                ok = false;
+            }
+        } else if (key == "outline") {
+            number(key, v, desc.outline);
+        } else if (key == "iconSize") {
+            number(key, v, desc.iconSize);
+        } else if (key == "outlineColor" || key == "plateColor") {
+            if (!ReadColor(v, key == "plateColor" ? desc.plateColor : desc.outlineColor)) {
+                load.Error("/" + key + ": expected a colour [r, g, b(, a)], got " + DescribeJson(v));
+                ok = false;
+            }
+        } else if (key == "border") {
+            ok = ReadBorder(load, v, border) && ok;
         } else if (key == "color") {
             if (!ReadColor(v, desc.color)) {
                 load.Error("/color: expected a colour [r, g, b(, a)], got " + DescribeJson(v));
@@ -140,9 +226,15 @@ LoadedAsset LoadGeneratedSprite(AssetLoad& load) {
     if (!ok) {
         return {};
     }
+    if (border.left + border.right > static_cast<float>(desc.width) ||
+        border.bottom + border.top > static_cast<float>(desc.height)) {
+        load.Error("/border: the border is larger than the " + std::to_string(desc.width) + "x" +
+                   std::to_string(desc.height) + " sprite");
+        return {};
+    }
     try {
         return LoadedAsset::Of<Sprite>(
-            std::make_shared<const Sprite>(Sprite{Stem(load.AssetPath()), GenerateSprite(desc)}));
+            std::make_shared<const Sprite>(Sprite{Stem(load.AssetPath()), GenerateSprite(desc), border}));
     } catch (const std::exception& error) {
         load.Error(error.what());
         return {};
@@ -174,6 +266,7 @@ void RegisterRenderContentTypes(Runtime& runtime) {
     types.Register<Camera>();
     types.Register<Light>();
     types.Register<MeshRenderer>();
+    runtime.Holder<RecordTypes>()->Register<ShaderVariantCollection>();
     Assets& assets = *runtime.Holder<Assets>();
     assets.RegisterLoader(ContentKind::Material, LoadMaterial);
     assets.RegisterLoader(ContentKind::Sprite, LoadSprite);

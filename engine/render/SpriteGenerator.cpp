@@ -121,6 +121,17 @@ float Icon(IconKind icon, Vec2 p) {
         }
         case IconKind::Coin:
             return std::max(Circle(p, 0.92f), -(std::abs(Circle(p, 0.68f)) - 0.06f));
+        case IconKind::Hand: {
+            // A pointing hand: the index finger up, the other fingers curled on the palm, the thumb out to
+            // the left, a cuff at the wrist.
+            const float palm = RoundedBox(p - Vec2{0.08f, -0.3f}, {0.4f, 0.34f}, 0.16f);
+            const float index = Segment(p, {-0.16f, -0.1f}, {-0.16f, 0.72f}, 0.14f);
+            const float curled = std::min({Segment(p, {0.1f, -0.02f}, {0.1f, 0.12f}, 0.13f),
+                                           Segment(p, {0.34f, -0.06f}, {0.34f, 0.06f}, 0.12f)});
+            const float thumb = Segment(p, {-0.3f, -0.42f}, {-0.6f, -0.08f}, 0.13f);
+            const float cuff = RoundedBox(p - Vec2{0.08f, -0.8f}, {0.34f, 0.12f}, 0.04f);
+            return std::min({palm, index, curled, thumb, cuff});
+        }
     }
     return 1;
 }
@@ -134,34 +145,68 @@ Image GenerateSprite(const SpriteDesc& desc) {
     }
     Image image(desc.width, desc.height);
     const float w = static_cast<float>(desc.width), h = static_cast<float>(desc.height);
-    const float iconScale = std::min(w, h) * 0.5f;  // unit icon space to pixels
+    const bool plated = desc.shape == SpriteShape::Icon && desc.plate != PlateShape::None;
+    // Unit icon space to pixels; the outline stays inside the sprite.
+    const float iconScale = (std::min(w, h) * 0.5f - (plated ? 0.f : std::max(desc.outline, 0.f))) *
+                            (plated ? desc.iconSize : 1.f);
+    const float radius = std::clamp(desc.radius, 0.f, std::min(w, h) * 0.5f);
     const auto channel = [](float v) {
         return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255));
     };
-    const uint8_t r = channel(desc.color.r), g = channel(desc.color.g), b = channel(desc.color.b);
+    const auto mix = [](const Color& a, const Color& b, float t) {
+        return Color{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
+                     a.a + (b.a - a.a) * t};
+    };
+    const float outline = std::max(desc.outline, 0.f);
     for (int y = 0; y < desc.height; ++y) {
         for (int x = 0; x < desc.width; ++x) {
             const Vec2 p{static_cast<float>(x) + 0.5f - w * 0.5f, static_cast<float>(y) + 0.5f - h * 0.5f};
             float d = 0;  // in pixels
             switch (desc.shape) {
                 case SpriteShape::RoundedRect:
-                    d = RoundedBox(p, {w * 0.5f, h * 0.5f},
-                                   std::clamp(desc.radius, 0.f, std::min(w, h) * 0.5f));
+                    d = RoundedBox(p, {w * 0.5f - outline, h * 0.5f - outline},
+                                   std::max(radius - outline, 0.f));
                     break;
                 case SpriteShape::Circle:
-                    d = Circle(p, std::min(w, h) * 0.5f);
+                    d = Circle(p, std::min(w, h) * 0.5f - outline);
                     break;
                 case SpriteShape::Ring: {
                     const float t = std::max(desc.thickness, 1.f);
-                    d = std::abs(Circle(p, std::min(w, h) * 0.5f - t * 0.5f)) - t * 0.5f;
+                    d = std::abs(Circle(p, std::min(w, h) * 0.5f - outline - t * 0.5f)) - t * 0.5f;
                     break;
                 }
                 case SpriteShape::Icon:
                     d = Icon(desc.icon, p / iconScale) * iconScale;
                     break;
             }
-            const float coverage = std::clamp(0.5f - d, 0.f, 1.f);
-            image.SetPixel(x, y, {r, g, b, channel(coverage * desc.color.a)});
+            // The shape in its colour, ringed by the outline.
+            const float inner = std::clamp(0.5f - d, 0.f, 1.f);
+            Color c = desc.color;
+            float coverage = inner;
+            if (outline > 0) {
+                coverage = std::clamp(0.5f - (d - outline), 0.f, 1.f);
+                c = mix(desc.outlineColor, desc.color, coverage > 0 ? inner / coverage : 1.f);
+            }
+            c.a *= coverage;
+            if (plated) {
+                const float pd = desc.plate == PlateShape::Circle
+                                     ? Circle(p, std::min(w, h) * 0.5f)
+                                     : RoundedBox(p, {w * 0.5f, h * 0.5f}, radius);
+                Color under = desc.plateColor;
+                under.a *= std::clamp(0.5f - pd, 0.f, 1.f);
+                // The icon over the plate ("over" compositing, straight alpha).
+                const float a = c.a + under.a * (1 - c.a);
+                if (a > 0) {
+                    c = {(c.r * c.a + under.r * under.a * (1 - c.a)) / a,
+                         (c.g * c.a + under.g * under.a * (1 - c.a)) / a,
+                         (c.b * c.a + under.b * under.a * (1 - c.a)) / a, a};
+                } else {
+                    c = {desc.plateColor.r, desc.plateColor.g, desc.plateColor.b, 0};
+                }
+            } else if (c.a <= 0) {
+                c = {desc.color.r, desc.color.g, desc.color.b, 0};  // transparent pixels keep the colour
+            }
+            image.SetPixel(x, y, {channel(c.r), channel(c.g), channel(c.b), channel(c.a)});
         }
     }
     return image;
@@ -182,15 +227,28 @@ std::optional<SpriteShape> SpriteShapeFromName(std::string_view name) {
 
 std::optional<IconKind> IconFromName(std::string_view name) {
     constexpr std::pair<std::string_view, IconKind> kNames[] = {
-        {"check", IconKind::Check},         {"cross", IconKind::Cross},
-        {"arrow", IconKind::Arrow},         {"star", IconKind::Star},
-        {"soundOn", IconKind::SoundOn},     {"soundOff", IconKind::SoundOff},
-        {"vibration", IconKind::Vibration}, {"gear", IconKind::Gear},
-        {"lock", IconKind::Lock},           {"coin", IconKind::Coin}};
+        {"check", IconKind::Check},         {"cross", IconKind::Cross},     {"arrow", IconKind::Arrow},
+        {"star", IconKind::Star},           {"soundOn", IconKind::SoundOn}, {"soundOff", IconKind::SoundOff},
+        {"vibration", IconKind::Vibration}, {"gear", IconKind::Gear},       {"lock", IconKind::Lock},
+        {"coin", IconKind::Coin},           {"hand", IconKind::Hand}};
     for (const auto& [n, i] : kNames) {
         if (n == name) {
             return i;
         }
+    }
+    return std::nullopt;
+}
+
+}  // namespace engine::render
+
+namespace engine::render {
+
+std::optional<PlateShape> PlateFromName(std::string_view name) {
+    if (name == "roundedRect") {
+        return PlateShape::RoundedRect;
+    }
+    if (name == "circle") {
+        return PlateShape::Circle;
     }
     return std::nullopt;
 }

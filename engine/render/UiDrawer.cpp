@@ -1,6 +1,8 @@
 #include "engine/render/UiDrawer.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 
 #include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
@@ -143,7 +145,7 @@ void UiDrawer::OnGraphic(ui::Graphic& graphic, int sortingOrder) {
         out = &target_->quads;
     }
     if (auto* image = dynamic_cast<ui::Image*>(&graphic)) {
-        AddImage(*image, rect, *out);
+        AddImage(*image, rect, unitScale, *out);
     } else if (auto* text = dynamic_cast<ui::Text*>(&graphic)) {
         AddText(*text, rect, unitScale, *out);
     }
@@ -160,7 +162,20 @@ TextureHandle UiDrawer::SpriteTexture(RenderAssets& assets, const std::shared_pt
     return it->second.texture;
 }
 
-void UiDrawer::AddImage(const ui::Image& image, Rect rect, std::vector<UiQuad>& out) {
+TextureHandle UiDrawer::PlaceholderTexture(RenderAssets& assets) {
+    if (!placeholder_) {
+        Image checker(2, 2);
+        constexpr std::array<uint8_t, 4> kMagenta{255, 0, 255, 255}, kBlack{0, 0, 0, 255};
+        checker.SetPixel(0, 0, kMagenta);
+        checker.SetPixel(1, 1, kMagenta);
+        checker.SetPixel(1, 0, kBlack);
+        checker.SetPixel(0, 1, kBlack);
+        placeholder_ = assets.AddImage(std::move(checker), TextureFilter::Nearest, TextureWrap::Repeat);
+    }
+    return placeholder_;
+}
+
+void UiDrawer::AddImage(const ui::Image& image, Rect rect, float unitScale, std::vector<UiQuad>& out) {
     const Color color = image.EffectiveColor();
     if (color.a <= 0) {
         return;
@@ -170,6 +185,17 @@ void UiDrawer::AddImage(const ui::Image& image, Rect rect, std::vector<UiQuad>& 
     q.desaturate = DesaturationOf(image);
     const std::shared_ptr<const Sprite>& sprite = image.SpriteRef().Shared();
     q.texture = SpriteTexture(module_->Assets(), sprite);
+    if (!q.texture && (!image.SpriteRef().Path().empty() || sprite)) {
+        // A sprite was named but there is nothing to draw: a checker that nobody can mistake for content.
+        q.texture = PlaceholderTexture(module_->Assets());
+        q.color = {1, 1, 1, color.a};
+        q.desaturate = 0;
+        q.rect = rect;
+        q.uv = {0, 0, rect.width / (2 * kPlaceholderCell),
+                rect.height / (2 * kPlaceholderCell)};  // the 2 x 2 texture repeats every 2 cells
+        out.push_back(q);
+        return;
+    }
     if (image.PreserveAspect() && q.texture) {
         const float aspect =
             static_cast<float>(sprite->image.width) / static_cast<float>(sprite->image.height);
@@ -184,29 +210,112 @@ void UiDrawer::AddImage(const ui::Image& image, Rect rect, std::vector<UiQuad>& 
         }
     }
     q.rect = rect;
-    if (image.Type() == ui::ImageType::Filled) {
-        q.fillAmount = image.FillAmount();
-        if (q.fillAmount <= 0) {
-            return;
-        }
-        if (q.fillAmount < 1) {
-            switch (image.GetFillMethod()) {
-                case ui::FillMethod::Horizontal:
-                    q.fill = FillMethod::Horizontal;
-                    q.fillFromEnd = image.FillOrigin() == 1;
-                    break;
-                case ui::FillMethod::Vertical:
-                    q.fill = FillMethod::Vertical;
-                    q.fillFromEnd = image.FillOrigin() == 1;
-                    break;
-                case ui::FillMethod::Radial360:
-                    q.fill = FillMethod::Radial360;
-                    q.fillFromEnd = !image.FillClockwise();
-                    break;
+    switch (image.Type()) {
+        case ui::ImageType::Sliced:
+            if (q.texture && sprite->border.Any()) {
+                AddSliced(q, *sprite, unitScale, image.FillCenter(), false, out);
+                return;
+            }
+            break;
+        case ui::ImageType::Tiled:
+            if (q.texture) {
+                AddSliced(q, *sprite, unitScale, image.FillCenter(), true, out);
+                return;
+            }
+            break;
+        case ui::ImageType::Filled:
+            q.fillAmount = image.FillAmount();
+            if (q.fillAmount <= 0) {
+                return;
+            }
+            if (q.fillAmount < 1) {
+                switch (image.GetFillMethod()) {
+                    case ui::FillMethod::Horizontal:
+                        q.fill = FillMethod::Horizontal;
+                        q.fillFromEnd = image.FillOrigin() == 1;
+                        break;
+                    case ui::FillMethod::Vertical:
+                        q.fill = FillMethod::Vertical;
+                        q.fillFromEnd = image.FillOrigin() == 1;
+                        break;
+                    case ui::FillMethod::Radial360:
+                        q.fill = FillMethod::Radial360;
+                        q.fillFromEnd = !image.FillClockwise();
+                        break;
+                }
+            }
+            break;
+        case ui::ImageType::Simple:
+            break;
+    }
+    out.push_back(q);
+}
+
+void UiDrawer::AddSliced(const UiQuad& base, const Sprite& sprite, float unitScale, bool fillCenter,
+                         bool tiled, std::vector<UiQuad>& out) {
+    const Rect& r = base.rect;
+    const float w = static_cast<float>(sprite.image.width), h = static_cast<float>(sprite.image.height);
+    const SpriteBorder& b = sprite.border;
+    // The border's size on screen; a rectangle too small for both edges shares it between them.
+    float left = b.left * unitScale, right = b.right * unitScale;
+    float bottom = b.bottom * unitScale, top = b.top * unitScale;
+    if (left + right > r.width) {
+        const float f = r.width / (left + right);
+        left *= f;
+        right *= f;
+    }
+    if (bottom + top > r.height) {
+        const float f = r.height / (bottom + top);
+        bottom *= f;
+        top *= f;
+    }
+    const float xs[4] = {r.x, r.x + left, r.x + r.width - right, r.x + r.width};
+    const float ys[4] = {r.y, r.y + bottom, r.y + r.height - top, r.y + r.height};
+    const float us[4] = {0, b.left / w, 1 - b.right / w, 1};
+    const float vs[4] = {0, b.bottom / h, 1 - b.top / h, 1};
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            const bool centre = row == 1 && column == 1;
+            if (centre && !fillCenter) {
+                continue;
+            }
+            UiQuad q = base;
+            q.rect = {xs[column], ys[row], xs[column + 1] - xs[column], ys[row + 1] - ys[row]};
+            q.uv = {us[column], vs[row], us[column + 1] - us[column], vs[row + 1] - vs[row]};
+            if (q.rect.width <= 0 || q.rect.height <= 0 || q.uv.width <= 0 || q.uv.height <= 0) {
+                continue;
+            }
+            if (tiled && centre) {
+                AddTiles(q, q.uv.width * w * unitScale, q.uv.height * h * unitScale, out);
+            } else {
+                out.push_back(q);
             }
         }
     }
-    out.push_back(q);
+}
+
+void UiDrawer::AddTiles(const UiQuad& region, float tileWidth, float tileHeight, std::vector<UiQuad>& out) {
+    const Rect& r = region.rect;
+    // Tiles smaller than a pixel, or so many that they would flood the frame, grow until they fit the cap.
+    tileWidth = std::max(tileWidth, 1.f);
+    tileHeight = std::max(tileHeight, 1.f);
+    const float count = std::ceil(r.width / tileWidth) * std::ceil(r.height / tileHeight);
+    if (count > kMaxTiles) {
+        const float grow = std::sqrt(count / kMaxTiles);
+        tileWidth *= grow;
+        tileHeight *= grow;
+    }
+    for (float y = r.y; y < r.y + r.height; y += tileHeight) {
+        const float th = std::min(tileHeight, r.y + r.height - y);
+        for (float x = r.x; x < r.x + r.width; x += tileWidth) {
+            const float tw = std::min(tileWidth, r.x + r.width - x);
+            UiQuad q = region;
+            q.rect = {x, y, tw, th};
+            q.uv = {region.uv.x, region.uv.y, region.uv.width * tw / tileWidth,
+                    region.uv.height * th / tileHeight};
+            out.push_back(q);
+        }
+    }
 }
 
 void UiDrawer::AddText(const ui::Text& text, Rect rect, float unitScale, std::vector<UiQuad>& out) {

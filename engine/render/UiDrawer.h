@@ -15,7 +15,15 @@
 //          lives), EffectiveColor (colour x button tint, alpha x canvas groups); Filled images pass their
 //          fill on: horizontal (origin 0 left, 1 right), vertical (0 bottom, 1 top), radial 360 from the top,
 //          clockwise or not (other radial origins draw from the top too). preserveAspect fits the sprite's
-//          aspect inside the rectangle, centred. Sliced and tiled images draw stretched.
+//          aspect inside the rectangle, centred. Sliced images draw as nine quads by the sprite's border
+//          (corners and edges at the border's pixel size times the canvas scale, shared out when the
+//          rectangle is smaller; the centre only with fillCenter); a sprite without a border draws
+//          stretched. Tiled images repeat the sprite (the centre cell, when it has a border) at its pixel
+//          size from the lower-left corner, the last row and column cut; at most kMaxTiles tiles, larger
+//          ones past that. An image that names a sprite which has no pixels (failed to load, or empty)
+//          draws a magenta and black checker of kPlaceholderCell-pixel squares instead, so a missing
+//          sprite is seen at once (and render checks can look for it); an image without a sprite is a
+//          plain rectangle in its colour.
 //   Text   laid out with the glyph atlas (DejaVu Sans) in its rectangle by its alignment, font size x the
 //          canvas scale, rich-text colour runs; the tint and group alpha multiply every run's colour.
 // A material with "_Desaturate" (the UI/Desaturate shader has it, 1 by default) draws the graphic mixed
@@ -51,11 +59,18 @@ public:
     TextureHandle SpriteTexture(RenderAssets& assets, const std::shared_ptr<const Sprite>& sprite);
     std::size_t CachedSprites() const { return sprites_.size(); }
 
+    static constexpr float kPlaceholderCell = 16;  // screen pixels per checker square
+    static constexpr float kMaxTiles = 1024;
+
 private:
     void DrawCanvas(ui::Canvas& canvas);
     void OnGraphic(ui::Graphic& graphic, int sortingOrder);
     bool Place(const ui::Graphic& graphic, Rect& rect, float& unitScale) const;
-    void AddImage(const ui::Image& image, Rect rect, std::vector<UiQuad>& out);
+    void AddImage(const ui::Image& image, Rect rect, float unitScale, std::vector<UiQuad>& out);
+    void AddSliced(const UiQuad& base, const Sprite& sprite, float unitScale, bool fillCenter, bool tiled,
+                   std::vector<UiQuad>& out);
+    void AddTiles(const UiQuad& region, float tileWidth, float tileHeight, std::vector<UiQuad>& out);
+    TextureHandle PlaceholderTexture(RenderAssets& assets);
     void AddText(const ui::Text& text, Rect rect, float unitScale, std::vector<UiQuad>& out);
     void EmitWorldQuads(const ui::Canvas& canvas);
 
@@ -75,6 +90,7 @@ private:
     std::vector<UiQuad> worldQuads_;
     TextLayoutResult text_;
     std::unordered_map<const Sprite*, CachedSprite> sprites_;
+    TextureHandle placeholder_;
 };
 
 }  // namespace engine::render

@@ -24,13 +24,8 @@ std::string IsoUtc(std::chrono::system_clock::time_point t) {
 AnalyticsSink::AnalyticsSink(Options options) : _options(std::move(options)) {
     if (!_options.now)
         _options.now = [] { return std::chrono::system_clock::now(); };
-    if (_options.folder.empty())
-        return;
-    _file = _options.folder / kFileName;
-    _out = std::fopen(_file.c_str(), "ae");  // append, close-on-exec
-    if (!_out)
-        Report(fmt::format("analytics: cannot open {}: {}; events are kept in memory only", _file.string(),
-                           std::strerror(errno)));
+    if (!_options.folder.empty())
+        _file = _options.folder / kFileName;
 }
 
 AnalyticsSink::~AnalyticsSink() {
@@ -56,6 +51,15 @@ void AnalyticsSink::AppActivation() {
 }
 
 void AnalyticsSink::Record(std::string_view name, nlohmann::json parameters) {
+    if (!_enabled)
+        return;
+    if (!_opened && !_file.empty()) {
+        _opened = true;
+        _out = std::fopen(_file.c_str(), "ae");  // append, close-on-exec
+        if (!_out)
+            Report(fmt::format("analytics: cannot open {}: {}; events are kept in memory only",
+                               _file.string(), std::strerror(errno)));
+    }
     AnalyticsEvent event{IsoUtc(_options.now()), std::string(name), std::move(parameters)};
     if (_out) {
         const nlohmann::json line = {

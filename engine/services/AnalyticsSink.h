@@ -6,7 +6,10 @@
 // "level_up" carries {"level": N}; "app_activation" carries {}. Each line is flushed to the OS at once (not
 // fsynced: losing the last event in a power cut is acceptable, slowing a frame is not). The sink takes no
 // credentials and writes none. A file that cannot be opened or written is reported on the diagnostics
-// callback; events are still kept in memory and the game goes on.
+// callback; events are still kept in memory and the game goes on. The file is opened at the first event.
+//
+// The player can switch the sink off (SetEnabled(false), the settings menu's analytics switch): then events
+// are dropped, neither written nor kept, and no file is created.
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -50,6 +53,9 @@ public:
     void LevelUp(std::int32_t level);
     void AppActivation();
 
+    void SetEnabled(bool enabled) { _enabled = enabled; }
+    bool Enabled() const { return _enabled; }
+
     const std::vector<AnalyticsEvent>& Events() const { return _events; }
     const std::filesystem::path& File() const { return _file; }
 
@@ -60,6 +66,8 @@ private:
     Options _options;
     std::filesystem::path _file;
     std::FILE* _out = nullptr;
+    bool _opened = false;  // the file was tried (once)
+    bool _enabled = true;
     std::vector<AnalyticsEvent> _events;
 };
 

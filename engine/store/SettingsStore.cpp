@@ -430,6 +430,39 @@ std::string SettingsStore::GetString(std::string_view key, std::string_view defa
     return result;
 }
 
+std::vector<SettingsStore::Entry> SettingsStore::Entries() const {
+    sqlite3_stmt* stmt = Prepare("SELECT key, type, value FROM settings ORDER BY key");
+    std::vector<Entry> out;
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        Entry e;
+        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        e.key.assign(key, static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)));
+        switch (static_cast<ValueType>(sqlite3_column_int(stmt, 1))) {
+            case ValueType::Int:
+                e.value = static_cast<std::int32_t>(sqlite3_column_int(stmt, 2));
+                break;
+            case ValueType::Float:
+                e.value = static_cast<float>(sqlite3_column_double(stmt, 2));
+                break;
+            case ValueType::String:
+            default: {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
+                e.value =
+                    std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, 2)));
+                break;
+            }
+        }
+        out.push_back(std::move(e));
+    }
+    const std::string message = rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(_db);
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE)
+        throw StoreError(
+            fmt::format("settings store {}: cannot list the values: {}", _file.string(), message));
+    return out;
+}
+
 bool SettingsStore::HasKey(std::string_view key) const {
     sqlite3_bind_text(_has, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     const int rc = sqlite3_step(_has);

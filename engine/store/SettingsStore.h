@@ -15,6 +15,8 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <variant>
+#include <vector>
 
 #include "engine/store/StoreErrors.h"
 
@@ -58,6 +60,15 @@ public:
     std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
 
     bool HasKey(std::string_view key) const;
+
+    // Every value with its key, in key order (a session recording's snapshot of the store). Throws
+    // StoreError when the database cannot be read.
+    struct Entry {
+        std::string key;
+        std::variant<std::int32_t, float, std::string> value;
+        bool operator==(const Entry&) const = default;
+    };
+    std::vector<Entry> Entries() const;
     void DeleteKey(std::string_view key);
     void DeleteAll();
     // Every write is committed when it returns; kept so callers can say where they expect durability.

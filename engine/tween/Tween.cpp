@@ -109,6 +109,7 @@ WC_TWEEN_SETTER(SetEase(Ease ease), s->ease = ease)
 WC_TWEEN_SETTER(SetDelay(float seconds), s->delay = std::isfinite(seconds) && seconds > 0 ? seconds : 0)
 WC_TWEEN_SETTER(SetTimeDomain(rx::TimeDomain domain),
                 s->domain = domain == rx::TimeDomain::Game ? domain : rx::TimeDomain::Unscaled)
+WC_TWEEN_SETTER(SetPhysicsStep(bool physicsStep), s->physicsStep = physicsStep)
 WC_TWEEN_SETTER(OnUpdate(std::function<void()> fn), s->onUpdate = std::move(fn))
 WC_TWEEN_SETTER(OnComplete(std::function<void()> fn), s->onComplete = std::move(fn))
 #undef WC_TWEEN_SETTER

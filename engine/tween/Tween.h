@@ -85,6 +85,10 @@ public:
     Tween& SetUnscaledTime(bool unscaled = true) {
         return SetTimeDomain(unscaled ? rx::TimeDomain::Unscaled : rx::TimeDomain::Game);
     }
+    // Steps the tween in every physics step (before the simulation, by the fixed step) instead of once per
+    // frame: a kinematic body it moves then covers the same distance in every step, so the velocity the
+    // physics derives for it (and pushes with) is the tween's own speed, not a frame-to-step beat.
+    Tween& SetPhysicsStep(bool physicsStep = true);
     // Ties the tween to a component: it stops (quietly) when that component is destroyed, and KillAll on the
     // component finds it. Property tweens are tied to their target already.
     Tween& SetTarget(Component& target);

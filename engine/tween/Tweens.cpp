@@ -33,12 +33,14 @@ Vec4 Pick(Vec3 v, std::int8_t axis) {
 }  // namespace
 
 Tweens::Tweens(Runtime& runtime) : _runtime(runtime), _self(std::make_shared<Tweens*>(this)) {
-    _ticket = runtime.Scheduler().Every(rx::Slot::Tweens, [this] { Advance(); });
+    _ticket = runtime.Scheduler().Every(rx::Slot::Tweens, [this] { Advance(false); });
+    _fixedTicket = runtime.Scheduler().Every(rx::Slot::FixedBeforeSimulation, [this] { Advance(true); });
 }
 
 Tweens::~Tweens() {
     *_self = nullptr;
     _runtime.Scheduler().Cancel(_ticket);
+    _runtime.Scheduler().Cancel(_fixedTicket);
 }
 
 Tweens* Tweens::Of(Runtime& runtime) {
@@ -105,13 +107,14 @@ std::size_t Tweens::PlayingCount() const {
 
 // --- the frame step --------------------------------------------------------------------------------------
 
-void Tweens::Advance() {
+void Tweens::Advance(bool physicsStep) {
     const rx::FrameTimes& times = _runtime.Scheduler().Times();
     // Tweens created during this pass land in free slots or beyond `count`; either way their creation
     // frame keeps them still until the next frame.
     const auto count = static_cast<std::uint32_t>(_tweens.size());
     for (std::uint32_t i = 0; i < count; ++i)
-        Step(i, times);
+        if (_tweens[i].physicsStep == physicsStep)
+            Step(i, times);
 }
 
 void Tweens::Step(std::uint32_t index, const rx::FrameTimes& times) {
@@ -122,7 +125,9 @@ void Tweens::Step(std::uint32_t index, const rx::FrameTimes& times) {
         Release(index);
         return;
     }
-    s.elapsed += s.domain == rx::TimeDomain::Game ? times.deltaTime : times.unscaledDeltaTime;
+    // Inside a fixed step the delta is the fixed step (game time).
+    s.elapsed +=
+        s.domain == rx::TimeDomain::Game || s.physicsStep ? times.deltaTime : times.unscaledDeltaTime;
     const double active = s.elapsed - s.delay;
     if (active < 0)
         return;

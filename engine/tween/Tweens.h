@@ -84,6 +84,7 @@ private:
         bool live = false;
         bool started = false;
         bool hasTarget = false;
+        bool physicsStep = false;  // stepped in the fixed steps (SetPhysicsStep)
     };
 
     Tween Create(Property property, Component* target, Vec4 to, float duration, std::int8_t axis = -1);
@@ -92,7 +93,8 @@ private:
     const State* Find(const Tween& tween) const;
     Tween HandleOf(std::uint32_t index) const;
 
-    void Advance();
+    // Steps the frame tweens (phase 6) or the physics-step tweens (each fixed step).
+    void Advance(bool physicsStep);
     void Step(std::uint32_t index, const rx::FrameTimes& times);
     void Complete(std::uint32_t index);
     void Release(std::uint32_t index);
@@ -113,6 +115,7 @@ private:
     std::vector<std::uint32_t> _free;
     std::vector<std::uint32_t> _matches;  // scratch for KillAll
     rx::Scheduler::Ticket _ticket;
+    rx::Scheduler::Ticket _fixedTicket;
     std::shared_ptr<Tweens*> _self;
 };
 

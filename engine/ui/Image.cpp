@@ -12,11 +12,12 @@ void Image::SetFillAmount(float amount) {
 void Image::DescribeFields(FieldTable<Image>& f) {
     f.Base<Graphic>()
         .Field("sprite", &Image::_sprite)
-        .Field("type", &Image::_type)
+        .Field("imageType", &Image::_type)
         .Field("fillMethod", &Image::_fillMethod)
         .Field("fillAmount", &Image::_fillAmount)
         .Field("fillOrigin", &Image::_fillOrigin)
         .Field("fillClockwise", &Image::_fillClockwise)
+        .Field("fillCenter", &Image::_fillCenter)
         .Field("preserveAspect", &Image::_preserveAspect);
 }
 

@@ -4,7 +4,10 @@
 //
 // The sprite is a sprite asset (content: "sprite": "sprites/star.json" or "sprites/logo.png"), so a missing
 // sprite is an error of the file that names it, and sprite tables in records hold the same references.
-// Sliced and Tiled images draw like Simple ones (the sprites carry no borders).
+// Sliced images draw nine-sliced by the sprite's border (the corners keep their pixel size times the canvas
+// scale, the edges stretch along one axis, the centre fills unless fillCenter is off); Tiled images repeat
+// the sprite at its pixel size from the rectangle's lower-left corner (the border, if any, frames the tiles).
+// Content names the kind "imageType" ("type" is the component's own key in an object's component list).
 #include <algorithm>
 #include <memory>
 
@@ -38,6 +41,8 @@ public:
     void SetFillOrigin(int origin) { _fillOrigin = origin; }
     bool FillClockwise() const { return _fillClockwise; }
     void SetFillClockwise(bool v) { _fillClockwise = v; }
+    bool FillCenter() const { return _fillCenter; }
+    void SetFillCenter(bool v) { _fillCenter = v; }
     bool PreserveAspect() const { return _preserveAspect; }
     void SetPreserveAspect(bool v) { _preserveAspect = v; }
 
@@ -50,6 +55,7 @@ private:
     float _fillAmount = 1;
     int _fillOrigin = 0;
     bool _fillClockwise = true;
+    bool _fillCenter = true;
     bool _preserveAspect = false;
 };
 

@@ -14,8 +14,12 @@ void CanvasBase::Awake() {
             "[" + GetType().Name() + "] No CanvasScaler found on " + std::string(GetObject().Name()), this);
         return;
     }
-    if (!GetObject().Parent())
-        GetRuntime().DontDestroyOnLoad(GetObject());
+    // The engine keeps only roots across scene loads. A canvas authored under another object leaves it and
+    // becomes a root of its own: keeping the parent instead would carry the parent's other children along,
+    // and a screen-space canvas takes its layout from the screen, not from its parent.
+    if (GetObject().Parent())
+        GetObject().SetParent(nullptr, false);
+    GetRuntime().DontDestroyOnLoad(GetObject());
 }
 
 void CanvasBase::Start() {
@@ -27,7 +31,18 @@ void CanvasBase::Start() {
         return;
     }
     scaler->SetMode(GetUiScaleMode());
-    scaler->SetScaleFactor(static_cast<float>(GetRuntime().Screen().width) / kReferenceWidth);
+    _scaledForWidth = GetRuntime().Screen().width;
+    scaler->SetScaleFactor(static_cast<float>(_scaledForWidth) / kReferenceWidth);
+}
+
+void CanvasBase::LateUpdate() {
+    const int width = GetRuntime().Screen().width;
+    if (_scaledForWidth == 0 || width == _scaledForWidth)
+        return;
+    if (auto* scaler = Scaler()) {
+        _scaledForWidth = width;
+        scaler->SetScaleFactor(static_cast<float>(width) / kReferenceWidth);
+    }
 }
 
 engine::Rect CanvasBase::CanvasRect() const {

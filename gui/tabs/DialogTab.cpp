@@ -26,7 +26,9 @@ void DialogTab::ApplyDisabledLook(bool disabled) {
     // differs only by its non-interactable button's tint.
     if (!Orvel::Utils::GuiEffect::GuiEffect::Instance(GetRuntime()))
         return;
-    Orvel::Utils::GuiEffect::GuiEffect::DesaturateEnable(disabled, GetObject(), this, true);
+    // Only the deselected view wears the look: the button's own graphic keeps its tint states.
+    if (auto* view = _deselectedView.Get())
+        Orvel::Utils::GuiEffect::GuiEffect::DesaturateEnable(disabled, *view, this, true);
 }
 
 void DialogTab::DescribeFields(engine::FieldTable<DialogTab>& f) {

@@ -3,8 +3,9 @@
 // the reverse). A disabled tab is deselected, shows its deselected view with the disabled look and takes no
 // taps; enabling it again removes that look. The tab's button is wired by its DialogTabsManager.
 //
-// The disabled look is the GUI effects' desaturation owned by this tab (text colours dimmed); it is applied
-// in ApplyDisabledLook, the one place that knows how a disabled tab looks.
+// The disabled look is the GUI effects' desaturation owned by this tab (text colours dimmed), laid on the
+// deselected view (the one a disabled tab shows) and nothing else; it is applied in ApplyDisabledLook, the
+// one place that knows how a disabled tab looks.
 #include <string>
 
 #include "engine/content/ObjectReference.h"

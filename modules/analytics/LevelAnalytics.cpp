@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/OrvelLog.h"
+#include "core/SaturatingSum.h"
 #include "engine/core/Runtime.h"
 #include "engine/services/DeviceServices.h"
 
@@ -29,29 +30,34 @@ bool LevelAnalytics::Track::LogToConsole() {
     return settings && settings->logToConsole;
 }
 
+// The number players and analytics see is the level number plus one, kept inside the int range.
+static int Shown(int level) {
+    return Tarnwick::Common::Misc::Utils::ClampedSum(static_cast<std::int64_t>(level) + 1);
+}
+
 void LevelAnalytics::Track::SetLogToConsole(bool value) {
     if (auto* settings = engine::Runtime::Current().Holder<TrackSettings>())
         settings->logToConsole = value;
 }
 
 void LevelAnalytics::Track::LevelStart(int level) {
-    Sink().CustomEvent(EventNames::Level_start, "level", level + 1);
-    Console("Level Start {0}", level + 1);
+    Sink().CustomEvent(EventNames::Level_start, "level", Shown(level));
+    Console("Level Start {0}", Shown(level));
 }
 
 void LevelAnalytics::Track::LevelWin(int level) {
-    Sink().CustomEvent(EventNames::Level_win, "level", level + 1);
-    Console("Level Win {0}", level + 1);
+    Sink().CustomEvent(EventNames::Level_win, "level", Shown(level));
+    Console("Level Win {0}", Shown(level));
 }
 
 void LevelAnalytics::Track::LevelFail(int level) {
-    Sink().CustomEvent(EventNames::Level_fail, "level", level + 1);
-    Console("Level Fail {0}", level + 1);
+    Sink().CustomEvent(EventNames::Level_fail, "level", Shown(level));
+    Console("Level Fail {0}", Shown(level));
 }
 
 void LevelAnalytics::Track::PlayerLevel(int level) {
-    Sink().LevelUp(level + 1);
-    Console("Player level {0}", level + 1);
+    Sink().LevelUp(Shown(level));
+    Console("Player level {0}", Shown(level));
 }
 
 }  // namespace Tarnwick::Common::Modules::Analytics

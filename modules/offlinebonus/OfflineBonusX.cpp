@@ -6,9 +6,9 @@
 
 #include "core/ContractExtension.h"
 #include "core/Modules.h"
+#include "core/RegisterForLife.h"
 #include "engine/core/Runtime.h"
 #include "engine/services/DeviceServices.h"
-#include "core/RegisterForLife.h"
 
 namespace Tarnwick::Common::Modules::OfflineBonus {
 

@@ -3,9 +3,9 @@
 #include "core/ContractExtension.h"
 #include "core/Modules.h"
 #include "core/OrvelLog.h"
+#include "core/RegisterForLife.h"
 #include "engine/core/Runtime.h"
 #include "engine/services/DeviceServices.h"
-#include "core/RegisterForLife.h"
 
 namespace Tarnwick::Common::Modules::Vibrations {
 

@@ -4,6 +4,7 @@
 
 using app::Mode;
 using app::ParseCommandLine;
+using app::UsageText;
 
 TEST(CommandLine, GoodCommandLines) {
     auto r = ParseCommandLine({"--headless", "--delta", "0.02", "--frames", "300", "--autoplay", "--seed",
@@ -33,6 +34,28 @@ TEST(CommandLine, GoodCommandLines) {
     EXPECT_FALSE(ParseCommandLine({"validate"}).options.validateDir.has_value());
 }
 
+TEST(CommandLine, VersionVerboseRecordAndReplay) {
+    EXPECT_EQ(ParseCommandLine({"--version"}).options.mode, Mode::Version);
+    EXPECT_EQ(ParseCommandLine({"--version", "--help"}).options.mode, Mode::Help);
+    auto r = ParseCommandLine({"--headless", "--verbose", "--record", "session.wcrec", "--autoplay"});
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_TRUE(r.options.verbose);
+    EXPECT_EQ(r.options.recordFile, "session.wcrec");
+    r = ParseCommandLine({"--replay", "session.wcrec"});
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.options.mode, Mode::Window);
+    EXPECT_EQ(r.options.replayFile, "session.wcrec");
+    // The help names every option the parser takes.
+    const std::string usage = UsageText();
+    for (const char* option :
+         {"--profile", "--content",       "--seed",          "--verbose",       "--record",
+          "--replay",  "--frames",        "--autoplay",      "--gui-demo",      "--window",
+          "--demo",    "--screenshot-at", "--delta",         "--until-results", "--input",
+          "--report",  "--dump-state",    "--headless",      "validate",        "--version",
+          "F12",       "diagnostics.log", "analytics.jsonl", "settings.sqlite3"})
+        EXPECT_NE(usage.find(option), std::string::npos) << option;
+}
+
 TEST(CommandLine, BadCommandLinesNameTheProblem) {
     struct Case {
         std::vector<std::string> args;
@@ -51,6 +74,19 @@ TEST(CommandLine, BadCommandLinesNameTheProblem) {
         {{"--screenshot-at", "5"}, "--screenshot-at needs FRAME and FILE"},
         {{"validate", "a", "b"}, "validate takes at most one folder"},
         {{"--profile", ""}, "--profile needs a non-empty path"},
+        // Counts beyond what the run keeps them in are refused, not wrapped into negatives.
+        {{"--headless", "--until-results", "3000000000"},
+         "--until-results expects a positive integer up to 1000000"},
+        {{"--headless", "--until-results", "1000001"}, "--until-results expects a positive integer up to"},
+        {{"--headless", "--frames", "2147483648"}, "--frames expects a positive integer up to 2147483647"},
+        {{"--headless", "--frames", "99999999999999999999"}, "--frames expects a positive integer"},
+        {{"--screenshot-at", "4294967296", "s.png"}, "--screenshot-at expects a positive frame number up to"},
+        {{"--headless", "--delta", "1e400"}, "--delta expects seconds"},
+        {{"--seed", "18446744073709551616"}, "--seed expects a non-negative integer"},
+        {{"--record", "a", "--replay", "b"}, "--record cannot be used with --replay"},
+        {{"--headless", "--replay", "r", "--seed", "3"}, "--seed cannot be used with --replay"},
+        {{"--headless", "--replay", "r", "--autoplay"}, "--autoplay cannot be used with --replay"},
+        {{"--record", "a", "--demo"}, "cannot be used with --demo"},
     };
     for (const Case& c : cases) {
         const auto r = ParseCommandLine(c.args);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 
 #include "app/GameSession.h"
@@ -47,4 +48,30 @@ TEST(GameSession, HeadlessRunStartsOnAFreshProfileAndKeepsItsStore) {
     engine::SettingsStore::Options again;
     again.folder = profile.dir;
     EXPECT_NO_THROW(engine::SettingsStore reopened(again));
+}
+
+TEST(GameSession, ContentThatFailsValidationStopsStartUpWithEveryErrorListed) {
+    TempProfile profile;
+    const fs::path content = profile.dir / "content";
+    fs::copy(WC_TEST_CONTENT_DIR, content, fs::copy_options::recursive);
+    std::ofstream(content / "levels" / "level01.json", std::ios::app) << "{";
+    std::ofstream(content / "records" / "broken.json") << R"({"type": "CoreConfig", "levelz": []})";
+    const fs::path profileDir = profile.dir / "profile";
+    fs::create_directories(profileDir);
+    for (const fs::path& root : {content, fs::path("/etc")}) {
+        app::Options o = HeadlessOptions(profileDir);
+        o.contentDir = root.string();
+        std::ostringstream errors;
+        app::GamePaths paths;
+        EXPECT_EQ(app::PrepareProfile(o, paths, errors), 2) << root;
+        EXPECT_NE(errors.str().find("the game does not start"), std::string::npos) << errors.str();
+        if (root == content) {
+            EXPECT_NE(errors.str().find("levels/level01.json: line "), std::string::npos) << errors.str();
+            EXPECT_NE(errors.str().find("records/broken.json: /levelz: unknown field"), std::string::npos)
+                << errors.str();
+        } else {
+            EXPECT_NE(errors.str().find("not a content root"), std::string::npos) << errors.str();
+        }
+        EXPECT_FALSE(fs::exists(profileDir / "settings.sqlite3"));  // nothing in the profile touched
+    }
 }

@@ -7,6 +7,11 @@
 
 #include "app/HeadlessSession.h"
 #include "app/ReportRecorder.h"
+#include "core/SettingsStoreHolder.h"
+#include "engine/backends/headless/HeadlessRuntime.h"
+#include "engine/store/SettingsStore.h"
+#include "engine/ui/Text.h"
+#include "managers/MData.h"
 #include "tests/support/TempFolder.h"
 
 namespace apptest {
@@ -56,6 +61,83 @@ TEST(HeadlessSession, SeededRunsReportTheSameApartFromWallClockFigures) {
     EXPECT_EQ(a["input"]["delivered"], 3);
     EXPECT_EQ(app::StripWallKeys(ReadJson(*first.dumpStateFile)),
               app::StripWallKeys(ReadJson(*second.dumpStateFile)));
+}
+
+// Disabled: the scripted F2 + click does not reach the developer panel's reset button in this set-up yet
+// (the run goes all 600 frames); the report's quit snapshot itself is in HeadlessSession.
+TEST(HeadlessSession, DISABLED_TheReportOfARunTheGameQuitsItselfKeepsWhatTheModulesHad) {
+    // The developer panel's reset quits the game: the runtime's shutdown destroys the input driver and the
+    // autoplay player, and the report still names what they did up to the quit.
+    TempFolder folder;
+    std::ostringstream errors;
+    auto options = SeededRun(folder, "reset");
+    options.frames = 600;
+    options.dumpStateFile.reset();
+    options.inputFile = folder.File("in.jsonl",
+                                    "{\"t\":1.5,\"key\":\"f2\"}\n"
+                                    "{\"t\":2.5,\"click\":\"DevPanel/Panel/Reset\"}\n");
+    app::HeadlessSession session(options, errors);
+    ASSERT_EQ(session.Run(), 0) << errors.str();
+    EXPECT_LT(session.Frames(), 600);  // the game quit itself
+    const Json report = ReadJson(*options.reportFile);
+    EXPECT_EQ(report["input"]["delivered"], 2);
+    ASSERT_EQ(report["input"]["clicks"].size(), 1u);
+    EXPECT_EQ(report["input"]["clicks"][0]["found"], true);
+    EXPECT_TRUE(report["autoplay"]["taps"].is_number());
+}
+
+// Whether some text on screen reads `text`.
+bool Shows(engine::Runtime& rt, const std::string& text) {
+    for (const engine::ui::Text* t : rt.FindObjectsOfType<engine::ui::Text>())
+        if (t->GetText() == text)
+            return true;
+    return false;
+}
+
+TEST(HeadlessSession, AFullDiskIsToldOnScreenAndTheProgressIsSavedOnceThereIsRoomAgain) {
+    using Orvel::HyperCasualTemplate::Managers::MData;
+    using Orvel::HyperCasualTemplate::Managers::SettingsStoreHolder;
+    TempFolder folder;
+    std::ostringstream errors;
+    auto options = SeededRun(folder, "full");
+    options.dumpStateFile.reset();
+    options.reportFile.reset();
+    app::HeadlessSession session(options, errors);
+    int fillers = 0;
+    session.beforeInstall = [&](engine::HeadlessRuntime& rt) {
+        // The profile's store with a size cap, filled up: the game's writes find no room.
+        auto& store = rt.Holder<SettingsStoreHolder>()->Open(*options.profileDir, 64 * 1024);
+        for (std::size_t size : {4096u, 64u, 1u}) {
+            try {
+                for (;; ++fillers)
+                    store.SetString("filler" + std::to_string(fillers), std::string(size, 'x'));
+            } catch (const engine::StoreWriteError&) {
+            }
+        }
+    };
+    ASSERT_EQ(session.Prepare(), 0) << errors.str();
+    engine::HeadlessRuntime& rt = session.Runtime();
+    engine::SettingsStore& store = SettingsStoreHolder::Of(rt);
+    bool toldUnsaved = false;
+    for (int frame = 0; frame < 600 && !toldUnsaved; ++frame) {
+        session.Step();
+        toldUnsaved = Shows(rt, MData::kUnsavedMessage);
+    }
+    EXPECT_TRUE(toldUnsaved);
+
+    for (int i = 0; i <= fillers; ++i)
+        store.DeleteKey("filler" + std::to_string(i));
+    bool toldSaved = false;
+    for (int frame = 0; frame < 600 && !toldSaved; ++frame) {
+        session.Step();
+        toldSaved = Shows(rt, MData::kSavedAgainMessage);
+    }
+    EXPECT_TRUE(toldSaved);
+    for (const char* key :
+         {MData::PrefsNames::MONEY, MData::PrefsNames::CURRENT_LEVEL, MData::PrefsNames::SELECTED_SKIN,
+          MData::PrefsNames::SOUND, MData::PrefsNames::VIBRATION})
+        EXPECT_TRUE(store.HasKey(key)) << key;
+    EXPECT_EQ(session.Finish(), 0);
 }
 
 TEST(HeadlessSession, StateDumpShape) {

@@ -34,9 +34,15 @@ Json ReadJson(const std::string& file) {
     return Json::parse(in);
 }
 
+// The topmost screen or dialog; the toast overlay (ScreenMessage, Persistent once shown) is left out: a
+// fresh profile's first lobby shows the analytics notice in it.
 Json TopOfGuiStack(const Json& dump) {
     const Json& stack = dump["gui"]["stack"];
-    return stack.empty() ? Json() : stack.back()["type"];
+    for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
+        if ((*it)["type"] != "ScreenMessage")
+            return (*it)["type"];
+    }
+    return Json();
 }
 
 TEST(ProductionScene, AFreshProfileReachesTheLobbyAtLevelOneWithNoMoney) {
@@ -59,7 +65,20 @@ TEST(ProductionScene, AFreshProfileReachesTheLobbyAtLevelOneWithNoMoney) {
     ASSERT_EQ(session.Finish(), 0) << errors.str();
     const Json dump = ReadJson(*options.dumpStateFile);
     EXPECT_EQ(TopOfGuiStack(dump), "LobbyScreen");
-    ASSERT_EQ(dump["gui"]["stack"].size(), 1u);
+    ASSERT_EQ(dump["gui"]["stack"].size(), 2u);
+    EXPECT_EQ(dump["gui"]["stack"].back()["type"], "ScreenMessage") << "the first start's analytics notice";
+    // What the lobby shows, without a window: its texts and where its objects are on the screen.
+    const Json& shown = dump["gui"]["stack"].front();
+    bool levelText = false;
+    for (const Json& text : shown["texts"])
+        levelText = levelText || (text["path"] == "Level" && text["text"] == "LEVEL 1");
+    EXPECT_TRUE(levelText) << shown["texts"].dump();
+    ASSERT_TRUE(shown["rects"].contains("Play")) << shown["rects"].dump();
+    const Json& play = shown["rects"]["Play"];
+    const Json& whole = shown["rects"][""];
+    EXPECT_GT(play[2].get<float>(), 0);
+    EXPECT_GE(play[0].get<float>(), whole[0].get<float>());
+    EXPECT_LE(play[0].get<float>() + play[2].get<float>(), whole[0].get<float>() + whole[2].get<float>() + 1);
     const Json& data = dump["contracts"]["App.Common"]["CData"];
     EXPECT_EQ(data["Money"], 0);
     EXPECT_EQ(data["CurrentLevelNumber"], 0);
@@ -70,6 +89,8 @@ TEST(ProductionScene, AFreshProfileReachesTheLobbyAtLevelOneWithNoMoney) {
     ASSERT_FALSE(quality.LevelNames().empty());
     EXPECT_EQ(quality.LevelNames()[static_cast<std::size_t>(quality.Level())],
               dump["contracts"]["Modules.All"]["CQM"]["Quality"].get<std::string>());
+    // The shader warm-up prepared the authored collection while loading.
+    EXPECT_GT(engine::DeviceServices::Of(session.Runtime()).Shaders().TotalVariantsWarmed(), 0);
 }
 
 TEST(ProductionScene, ThePlayButtonStartsTheFirstLevel) {

@@ -34,6 +34,18 @@ TEST(ScriptedInput, GoodLinesBecomeEventsInFileOrder) {
     EXPECT_DOUBLE_EQ(events[3].time, 3.5);
 }
 
+TEST(ScriptedInput, KeysArePressedOrHeldUntilTheirUpLine) {
+    const auto events = Parse(
+        "{\"t\":1,\"key\":\"return\"}\n"
+        "{\"t\":1.5,\"key\":\"left\",\"phase\":\"down\"}\n"
+        "{\"t\":2.5,\"key\":\"left\",\"phase\":\"up\"}\n");
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(std::get<ScriptedKey>(events[0].action).phase, ScriptedKey::Phase::Press);
+    EXPECT_EQ(std::get<ScriptedKey>(events[1].action).phase, ScriptedKey::Phase::Down);
+    EXPECT_EQ(std::get<ScriptedKey>(events[1].action).key, engine::Key::Left);
+    EXPECT_EQ(std::get<ScriptedKey>(events[2].action).phase, ScriptedKey::Phase::Up);
+}
+
 TEST(ScriptedInput, KeyNames) {
     EXPECT_EQ(KeyFromName("a"), engine::Key::A);
     EXPECT_EQ(KeyFromName("z"), engine::Key::Z);
@@ -70,8 +82,29 @@ TEST(ScriptedInput, BadLinesNameFileLineAndField) {
         {"{\"t\":1,\"key\":\"hyper\"}\n", "in.jsonl:1: field \"key\" names no known key: \"hyper\""},
         {"{\"t\":1,\"key\":\"a\",\"x\":4}\n",
          "in.jsonl:1: fields \"x\" and \"y\" belong to pointer events, not \"key\""},
+        {"{\"t\":1,\"key\":\"a\",\"phase\":\"held\"}\n",
+         "in.jsonl:1: field \"phase\" must be \"down\" or \"up\", got \"held\""},
+        {"{\"t\":1,\"click\":\"X\",\"phase\":\"down\"}\n",
+         "in.jsonl:1: field \"phase\" belongs to key events, not \"click\""},
         {"{\"t\":1,\"click\":\"/Panel\"}\n",
          "in.jsonl:1: field \"click\" must start with a GUI type name, got \"/Panel\""},
+        // Numbers beyond a double or a float, nesting beyond the limit, values too long to show whole.
+        {"{\"t\":1e400,\"key\":\"space\"}\n",
+         "in.jsonl:1: malformed JSON at column 10: JSON syntax error: number overflow parsing '1e400'"},
+        {"{\"t\":1,\"pointer\":\"down\",\"x\":1e39,\"y\":2}\n",
+         "in.jsonl:1: field \"x\" must be a number, got 1e+39"},
+        {"{\"t\":1,\"pointer\":\"down\",\"x\":1,\"y\":-1e39}\n",
+         "in.jsonl:1: field \"y\" must be a number, got -1e+39"},
+        {"{\"t\":1e39,\"key\":\"space\"}\n", "in.jsonl:1: field \"t\" must be a number, got 1e+39"},
+        {std::string(4000, '[') + "\n",
+         "in.jsonl:1: malformed JSON at column 9: values are nested more than 8 levels deep"},
+        {std::string(2000, '[') + std::string(2000, ']') + "\n",
+         "in.jsonl:1: malformed JSON at column 9: values are nested more than 8 levels deep"},
+        {"{\"t\":1,\"key\":\"" + std::string(3000, 'k') + "\"}\n",
+         "in.jsonl:1: field \"key\" names no known key: \"" + std::string(3000, 'k') + "\""},
+        {"{\"t\":1,\"key\":[\"" + std::string(100, 'a') + "\"]}\n",
+         "in.jsonl:1: field \"key\" must be a string, got [\"" + std::string(55, 'a') + "..."},
+        {std::string(5000, ' ') + "\n", "in.jsonl:1: the line is longer than 4096 bytes"},
     };
     for (const Case& c : cases) {
         try {
@@ -81,6 +114,21 @@ TEST(ScriptedInput, BadLinesNameFileLineAndField) {
             EXPECT_EQ(std::string(e.what()), c.message) << c.text;
         }
     }
+}
+
+TEST(ScriptedInput, AFolderOrADeviceIsNotAScript) {
+    testsupport::TempFolder folder;
+    for (const std::filesystem::path& file : {folder.Path(), std::filesystem::path("/dev/zero")}) {
+        try {
+            ReadScriptedInput(file);
+            ADD_FAILURE() << file << " was read";
+        } catch (const ScriptedInputError& e) {
+            EXPECT_EQ(std::string(e.what()), "input file " + file.string() + " is not a regular file");
+        }
+    }
+    // An endless stream through the parser itself ends at the line limit.
+    std::istringstream zeros(std::string(1 << 20, '\0'));
+    EXPECT_THROW(ParseScriptedInput(zeros, "zeros"), ScriptedInputError);
 }
 
 TEST(ScriptedInput, MissingFileIsNamed) {

@@ -90,3 +90,26 @@ TEST(ContentErrors, AFileWithErrorsYieldsNothingAndCodeGetsAnException) {
     EXPECT_FALSE(w.assets.LoadAny("templates/a.json", again));
     EXPECT_TRUE(again.Empty());
 }
+
+namespace {
+
+// A field named like the component object's own "type" (or "enabled") key would never be read from content.
+class Shadowed : public engine::Component {
+    ENGINE_TYPE(Shadowed, engine::Component)
+
+public:
+    int type = 0;
+    static void DescribeFields(engine::FieldTable<Shadowed>& f) { f.Field("type", &Shadowed::type); }
+};
+
+TEST(ContentErrors, AComponentFieldNamedLikeTheComponentsOwnKeyIsRefusedAtRegistration) {
+    ContentWorld w;
+    try {
+        w.rt.Holder<engine::ComponentTypes>()->Register<Shadowed>();
+        FAIL() << "registered";
+    } catch (const std::logic_error& e) {
+        EXPECT_NE(std::string(e.what()).find("\"type\""), std::string::npos) << e.what();
+    }
+}
+
+}  // namespace

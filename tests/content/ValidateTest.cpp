@@ -54,3 +54,22 @@ TEST(Validate, ABrokenRootReportsEveryFaultOnItsOwnLine) {
     EXPECT_EQ(lines, expected);
     EXPECT_EQ(out.str(), "");
 }
+
+// The fields a manager's set-up cannot do without are required: start-up would otherwise wait for ever for
+// a contract the manager never registers.
+TEST(Validate, AMissingSoundRecordOrANullCollectionPageIsAContentErrorOfTheScene) {
+    TempContent root;
+    root.Write("scenes/index.json", R"({"scenes": ["Production"]})");
+    root.Write("scenes/Production.json", R"({"roots": [
+        {"name": "Config", "components": [{"type": "MConfig", "collectionPagesConfig": [null]}]},
+        {"name": "Sound", "components": [{"type": "MSound", "settings": null}]}]})");
+    std::ostringstream out, err;
+    EXPECT_EQ(app::RunValidate(root.dir, out, err), 1);
+    const std::string scene = root.dir.generic_string() + "/scenes/Production.json: ";
+    for (const std::string& line : {
+             scene + "/roots/0/components/0/collectionPagesConfig/0: required: an entry cannot be null",
+             scene + "/roots/1/components/0/settings: required: expected an asset path, none given",
+             scene + "/roots/1/components/0/musicSource: required: expected an object path, none given",
+         })
+        EXPECT_NE(err.str().find(line), std::string::npos) << line << "\nin:\n" << err.str();
+}

@@ -6,13 +6,13 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/SettingsStoreHolder.h"
 #include "core/ThrottledClick.h"
 #include "core/UtilsApp.h"
 #include "core/UtilsScreen.h"
 #include "core/UtilsText.h"
 #include "core/UtilsTime.h"
 #include "engine/ui/RectTransform.h"
-#include "core/SettingsStoreHolder.h"
 #include "tests/core/World.h"
 #include "tests/support/TempFolder.h"
 
@@ -116,8 +116,8 @@ TEST(TimeUtils, SecondsNowCountsFromYearOneInLocalTime) {
     const std::time_t t = std::time(nullptr);
     std::tm local{};
     localtime_r(&t, &local);
-    const double expected =
-        719162.0 * 86400.0 + static_cast<double>(t) + static_cast<double>(local.tm_gmtoff);
+    // 0001-01-01 to 1970-01-01 is 62,135,596,800 seconds (the .NET tick count 621355968000000000 / 10^7).
+    const double expected = 62135596800.0 + static_cast<double>(t) + static_cast<double>(local.tm_gmtoff);
     EXPECT_NEAR(now, expected, 2.0);
 }
 

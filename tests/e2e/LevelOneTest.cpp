@@ -111,7 +111,11 @@ int WinLevelOne(GameRun& run) {
     EXPECT_EQ(GameRun::TextOf(lobby->_levelText), "LEVEL 2");
     const int money = GameRun::Data()->Money.Value();
     EXPECT_EQ(money, announced) << "the win screen announced what the continue pays";
-    EXPECT_EQ(GameRun::TextOf(lobby->_moneyText), std::to_string(money));
+    // The coin counter counts up to the paid money (stepping on would let the player tap play): it shows
+    // no more than the money now, and the next start shows it at once (below).
+    const int counted = std::stoi(GameRun::TextOf(lobby->_moneyText));
+    EXPECT_GE(counted, 0);
+    EXPECT_LE(counted, money);
     EXPECT_EQ(GameRun::Game()->LvlNum.Value(), AuthoredContent().TemplateCount() > 1 ? 1 : 0);
     return money;
 }

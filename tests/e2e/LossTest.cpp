@@ -3,6 +3,8 @@
 // with the same scripted input are repeatable to the last figure of their report and state dump.
 #include "tests/e2e/GameRun.h"
 
+#include <memory>
+
 #include "gameplay/HumanRagdoll.h"
 #include "screens/ResultScreen.h"
 
@@ -73,17 +75,27 @@ TEST(LevelLoss, ContinueReplaysTheDrawnCyclingTemplateAndPaysTheRagdollsKilledIn
     AuthoredContent content;
     const int count = content.TemplateCount();
     const int cycling = content.Core().at("cyclingLevel").get<int>();
-    for (int i = cycling; i < count; ++i) {
-        if (content.EnemyCount(i) + content.MinionCount(i) < 2)
-            GTEST_SKIP() << "cycling template " << i << " has a single ragdoll: nobody can die in a loss";
-    }
+    // The template is drawn at random from the cycling range, and a single figure cannot die in a loss: the
+    // run is started again with the next seed until the drawn template has two figures or more.
     testsupport::TempFolder folder;
-    GameRun run(folder);
-    run.SeedStore({{"CurrentLevelNumber", count}, {"Money", 5}});
-    ASSERT_TRUE(run.Start());
-    run.AddScreenTapper();
-    ASSERT_TRUE(run.StepUntil([&] { return run.Session().Recorder().LevelOpen(); }, kStartUpSeconds, "play"));
-    const int drawn = GameRun::Game()->LvlNum.Value();
+    std::unique_ptr<GameRun> attempt;
+    int drawn = -1;
+    for (std::uint64_t seed = 1; seed <= 20; ++seed) {
+        attempt.reset();  // one runtime at a time
+        attempt = std::make_unique<GameRun>(folder, "profile" + std::to_string(seed));
+        attempt->options.seed = seed;
+        attempt->SeedStore({{"CurrentLevelNumber", count}, {"Money", 5}});
+        ASSERT_TRUE(attempt->Start());
+        attempt->AddScreenTapper();
+        ASSERT_TRUE(attempt->StepUntil([&] { return attempt->Session().Recorder().LevelOpen(); },
+                                       kStartUpSeconds, "play"));
+        drawn = GameRun::Game()->LvlNum.Value();
+        if (content.EnemyCount(drawn) + content.MinionCount(drawn) >= 2)
+            break;
+    }
+    ASSERT_GE(content.EnemyCount(drawn) + content.MinionCount(drawn), 2)
+        << "no seed drew a level with two figures";
+    GameRun& run = *attempt;
     EXPECT_GE(drawn, cycling);
     EXPECT_LT(drawn, count);
     run.StepSeconds(0.5);  // the level spawns its units

@@ -152,4 +152,29 @@ TEST(Log, DiagnosticsGoToTheProfileFolder) {
     std::filesystem::remove_all(dir);
 }
 
+TEST(Log, TheDiagnosticsLogIsCappedAndRotates) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("wc-engine-rotate-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::ostringstream quiet;
+    {
+        Diagnostics diagnostics(&quiet, dir);
+        const std::string text(1000, 'x');
+        for (int i = 0; i < 2500; ++i)
+            diagnostics.Report("test", std::to_string(i) + " " + text);
+    }
+    const auto log = dir / "diagnostics.log";
+    const auto older = dir / "diagnostics.log.1";
+    ASSERT_TRUE(std::filesystem::exists(older));
+    EXPECT_LE(std::filesystem::file_size(log), 1024u * 1024u);
+    EXPECT_LE(std::filesystem::file_size(older), 1024u * 1024u);
+    // The newest report is in the current file, and nothing older than two files' worth is kept.
+    std::ifstream in(log);
+    std::string line, last;
+    while (std::getline(in, line))
+        last = line;
+    EXPECT_EQ(last.substr(0, 12), "[test] 2499 ");
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace

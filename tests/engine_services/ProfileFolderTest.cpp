@@ -35,6 +35,46 @@ TEST(ProfileFolder, ChoosesArgumentThenXdgThenHome) {
     EXPECT_THROW(ResolveProfileFolder({"", "/xdg", "/home/u"}), ProfileFolderError);
 }
 
+TEST(ProfileFolder, LogAndScreenshotFoldersFollowTheXdgRules) {
+    testsupport::TempFolder temp;
+    const std::string config = (temp.Path() / "config").string();
+    fs::create_directories(config);
+    temp.File("config/user-dirs.dirs",
+              "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_PICTURES_DIR=\"$HOME/Fotos\"\n");
+    struct Case {
+        const char* name;
+        ProfileFolderSources sources;
+        const char* state;
+        std::string pictures;
+    };
+    const Case cases[] = {
+        {"profile holds everything", {"/p", "/d", "/h", "/s", config, "/pics"}, "/p", "/p"},
+        {"xdg variables",
+         {std::nullopt, "/d", "/h", "/s", config, "/pics"},
+         "/s/wobblecrash",
+         "/pics/Wobblecrash"},
+        {"user-dirs.dirs",
+         {std::nullopt, "/d", "/h", "/s", config, std::nullopt},
+         "/s/wobblecrash",
+         "/h/Fotos/Wobblecrash"},
+        {"relative variables ignored",
+         {std::nullopt, "/d", "/h", "s", "c", "pics"},
+         "/h/.local/state/wobblecrash",
+         "/h/Pictures/Wobblecrash"},
+        {"home only",
+         {std::nullopt, std::nullopt, "/h"},
+         "/h/.local/state/wobblecrash",
+         "/h/Pictures/Wobblecrash"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(engine::ResolveStateFolder(c.sources), fs::path(c.state));
+        EXPECT_EQ(engine::ResolvePicturesFolder(c.sources), fs::path(c.pictures));
+    }
+    EXPECT_THROW(engine::ResolveStateFolder({}), ProfileFolderError);
+    EXPECT_THROW(engine::ResolvePicturesFolder({}), ProfileFolderError);
+}
+
 TEST(ProfileFolder, IsCreatedWithItsParentsOrNamedInTheError) {
     testsupport::TempFolder temp;
     const fs::path wanted = temp.Path() / "a" / "b";

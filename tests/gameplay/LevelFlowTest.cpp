@@ -94,6 +94,36 @@ TEST(GameFlow, AuthoredLevelSpawnsFromTheSpawnPoolAndIsWonByHits) {
     EXPECT_TRUE(f.w.unhandled.empty()) << f.w.unhandled.front();
 }
 
+TEST(GameFlow, ALossReplayPaysTheKilledFiguresBonusAndSumsSaturate) {
+    Flow f;
+    std::vector<std::string> warnings;
+    auto logged = f.w.rt.Log().Subscribe([&](const engine::LogMessage& m) {
+        if (m.kind == engine::LogKind::Warning)
+            warnings.push_back(std::string(m.text));
+    });
+    // The fail screen's continue replays the same template: the bonus of the figures killed is paid.
+    f.w.data->Money.Set(5);
+    f.Level().bonusRewards = 40;
+    f.game->RestartLevel.Execute(false);
+    EXPECT_EQ(f.w.data->Money.Value(), 45);
+    EXPECT_EQ(f.game->LvlNum.Value(), 0);
+
+    // Near the top of the int range sums saturate instead of wrapping negative.
+    f.w.data->Money.Set(2147483600);
+    f.Level().bonusRewards = 100;
+    f.game->RestartLevel.Execute(false);
+    EXPECT_EQ(f.w.data->Money.Value(), 2147483647);
+    f.w.data->CurrentLevelNumber.Set(M::MData::kMaxLevelNumber);
+    f.game->LoadNextLevel.Execute();  // reward 10 on the largest money, one level past the largest
+    EXPECT_EQ(f.w.data->Money.Value(), 2147483647);
+    EXPECT_EQ(f.w.data->CurrentLevelNumber.Value(), M::MData::kMaxLevelNumber);
+    EXPECT_NE(std::find(warnings.begin(), warnings.end(),
+                        "[MGame] CurrentLevelNumber: 2147483646 + 1 saturates at 2147483646"),
+              warnings.end());
+    logged.Dispose();
+    EXPECT_TRUE(f.w.unhandled.empty()) << f.w.unhandled.front();
+}
+
 // The level list of the authored core record, and per level the units its spawn zones name.
 std::vector<std::string> AuthoredLevels() {
     std::ifstream in(ContentRoot() / "records" / "core.json");

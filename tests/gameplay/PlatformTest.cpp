@@ -1,4 +1,6 @@
 // The platform follows drags with gain clamp/3 (integer) × 1.7, smoothed, re-anchored at the band edges.
+#include <algorithm>
+
 #include "GameplayWorld.h"
 
 namespace gameplaytest {
@@ -108,6 +110,43 @@ TEST(PlatformMove, DragEndDropsThePendingMoveAndDisabledSystemsDoNotMove) {
     r.w.input->OnDrag.Execute({0, 0});
     r.w.Frames(2);
     EXPECT_FLOAT_EQ(r.X(), 0);
+}
+
+TEST(PlatformMove, ALevelStartsWithThePlatformInsideItsBand) {
+    for (float carried : {-30.f, -12.5f, 4.f, 12.5f, 30.f}) {
+        Rig r(12);
+        r.w.systems->SetActive(false);  // the level ends with the platform wherever the last drag left it
+        r.platform->SetLocalPosition({carried, 0, 0});
+        r.w.systems->SetActive(true);  // the next level
+        r.w.Frames(1);
+        EXPECT_FLOAT_EQ(r.X(), std::clamp(carried, -12.f, 12.f)) << carried;
+    }
+}
+
+TEST(PlatformMove, TheMoveAxisSlidesThePlatformLikeASteadyDragInsideTheBand) {
+    Rig r(12);
+    const float perStep = SPlatformMove::kAxisFingerSpeed * 4 * SPlatformMove::kGain * 0.02f;
+    r.w.input->MoveAxis.Set(1);
+    r.w.Frames(10);
+    EXPECT_NEAR(r.X(), 10 * perStep, 1e-3f) << "about 20 local units per second";
+    r.w.input->MoveAxis.Set(-0.5f);
+    r.w.Frames(4);
+    EXPECT_NEAR(r.X(), 10 * perStep - 2 * perStep, 1e-3f);
+    r.w.input->MoveAxis.Set(-1);
+    r.w.Frames(200);
+    EXPECT_FLOAT_EQ(r.X(), -12) << "the band holds";
+
+    // A finger wins: while a drag is anchored the axis does nothing.
+    r.PointAt(0);
+    r.w.platformMove->OnDragBegin();
+    r.w.input->MoveAxis.Set(1);
+    r.w.Frames(5);
+    EXPECT_FLOAT_EQ(r.X(), -12);
+    r.w.platformMove->OnDragEnd();
+    // Play off: no axis moves either.
+    r.w.systems->SetActive(false);
+    r.w.Frames(5);
+    EXPECT_FLOAT_EQ(r.X(), -12);
 }
 
 }  // namespace

@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "core/Modules.h"
 #include "core/OrvelLog.h"
+#include "core/SettingsStoreHolder.h"
 #include "core/World.h"
 #include "engine/content/Assets.h"
 #include "engine/content/EngineContentTypes.h"
 #include "engine/services/DeviceServices.h"
+#include "graphics/GraphicsContentTypes.h"
+#include "graphics/GraphicsSettings.h"
 #include "graphics/QualityDependent.h"
 #include "graphics/QualityManager.h"
-#include "core/SettingsStoreHolder.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -113,6 +117,42 @@ TEST(GraphicsSettingsParse, BadValuesNameTheResourceAndMember) {
     s.SetQualityLevel("High");
     ASSERT_NE(s.CurrentSettings(), nullptr);
     EXPECT_EQ(*s.CurrentSettings(), GraphicsSettings::Data{});
+}
+
+TEST(GraphicsSettingsParse, HostileTextIsAnErrorAndValidateChecksTheResourceLikeTheGame) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const std::pair<std::string, std::string> cases[] = {
+        {deep, "(root): not valid JSON: line 1, column 65: values are nested more than 64 levels deep"},
+        {R"({"SettingLevels":{"Low":{"GeneralTargetFps":1e400}}})", "number overflow parsing '1e400'"},
+        {R"({"SettingLevels":{"Low":{"GeneralAntiAliasing":4294967297}}})",
+         "SettingLevels.Low.GeneralAntiAliasing: integer 4294967297 is out of range"},
+        {R"({"SettingLevels":{"Low":{"PostProcessEnabled":")" + std::string(10000, 'z') + R"("}}})",
+         "SettingLevels.Low.PostProcessEnabled: expected true or false, got \"zzzz"},
+    };
+    for (const auto& [text, expected] : cases) {
+        try {
+            GraphicsSettings::Parse(text, "text/g.json");
+            ADD_FAILURE() << expected << ": parsed";
+        } catch (const GraphicsSettingsError& e) {
+            EXPECT_NE(std::string(e.what()).find(expected), std::string::npos) << e.what();
+            EXPECT_LT(std::string(e.what()).size(), 300u);
+        }
+    }
+    // Loading the resource runs the same parse: what the game would refuse is a content error.
+    testsupport::TempFolder content;
+    std::filesystem::create_directories(content.Path() / "text");
+    std::ofstream(content.Path() / QualityManager::SettingsResourcePath)
+        << R"({"SettingLevels":{"Low":{"GeneralTargetFps":45}}})";
+    coretest::World w;
+    engine::RegisterEngineContentTypes(w.rt);
+    RegisterGraphicsContentTypes(w.rt);
+    w.rt.Holder<engine::Assets>()->SetRoot(content.Path());
+    engine::ContentErrors errors;
+    EXPECT_FALSE(w.rt.Holder<engine::Assets>()->LoadAny(QualityManager::SettingsResourcePath, errors));
+    ASSERT_EQ(errors.Count(), 1u);
+    EXPECT_NE(errors.Messages()[0].find("SettingLevels.Low.GeneralTargetFps: expected one of 30, 60, got 45"),
+              std::string::npos)
+        << errors.Messages()[0];
 }
 
 }  // namespace

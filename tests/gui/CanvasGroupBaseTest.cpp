@@ -1,7 +1,9 @@
 // The timing aids of BaseSceneObject, the trigger broadcast and the canvas-group cross-fade.
 #include <gtest/gtest.h>
 
+#include "engine/animation/Animator.h"
 #include "engine/backends/headless/HeadlessRuntime.h"
+#include "engine/physics/Rigidbody.h"
 #include "gui/UICanvasGroupBase.h"
 
 namespace {
@@ -67,6 +69,19 @@ TEST_F(CanvasGroupBaseTest, LerpFadesApproachAndVisibilityFollowsTheHiddenAlpha)
     EXPECT_TRUE(probe.InTransition());
     rt.Step(60);
     EXPECT_FLOAT_EQ(probe.CanvasGroup().Alpha(), 1);
+}
+
+TEST_F(CanvasGroupBaseTest, TheCachedLookupsFindTheBodyAndAnimatorAndTheAnimatorsWarningsGoQuiet) {
+    EXPECT_EQ(probe.ThisBody(), nullptr);
+    EXPECT_EQ(probe.ThisAnimator(), nullptr);
+    SceneObject& rigged = rt.CreateObject<ui::RectTransform>("Rigged");
+    auto& body = rigged.AddComponent<Rigidbody>();
+    auto& animator = rigged.AddComponent<anim::Animator>();
+    ASSERT_TRUE(animator.LogWarnings());
+    auto& base = rigged.AddComponent<Probe>();
+    EXPECT_EQ(base.ThisBody(), &body);
+    EXPECT_EQ(base.ThisAnimator(), &animator);
+    EXPECT_FALSE(animator.LogWarnings()) << "switched off when the base is created";
 }
 
 TEST_F(CanvasGroupBaseTest, ATriggerMarkReachesEveryLiveBaseSceneObject) {

@@ -113,18 +113,26 @@ TEST_F(DialogTabsTest, ADisabledTabIsDeselectedAndStaysUntappable) {
     EXPECT_EQ(pages->shown, (std::vector<std::string>{"second", "first"}));
 }
 
-TEST_F(DialogTabsTest, ADisabledTabIsDesaturatedUntilEnabledAgain) {
+TEST_F(DialogTabsTest, ADisabledTabDesaturatesItsDeselectedViewUntilEnabledAgain) {
     auto& effects = rt.CreateObject("GuiEffect").AddComponent<Orvel::Utils::GuiEffect::GuiEffect>();
     effects.desaturateMaterial = {"materials/ui_desaturate.json",
                                   std::make_shared<render::Material>("ui_desaturate", "UI/Desaturate")};
     auto& manager = BuildRow({"First", "Second"});
+    for (DialogTab* tab : tabs) {
+        tab->_selectedView->AddComponent<ui::Image>();
+        tab->_deselectedView->AddComponent<ui::Image>();
+    }
     manager.Init(0);
-    auto* image = tabs[1]->GetObject().GetComponent<ui::Image>();
-    const auto* normal = image->Material();
+    auto* button = tabs[1]->GetObject().GetComponent<ui::Image>();
+    auto* deselected = tabs[1]->_deselectedView->GetComponent<ui::Image>();
+    auto* selected = tabs[1]->_selectedView->GetComponent<ui::Image>();
+    const auto* normal = deselected->Material();
     tabs[1]->SetEnabled(false);
-    EXPECT_EQ(image->Material(), effects.desaturateMaterial.Get());
+    EXPECT_EQ(deselected->Material(), effects.desaturateMaterial.Get());
+    EXPECT_EQ(button->Material(), normal) << "the tab's own graphic keeps its look";
+    EXPECT_EQ(selected->Material(), normal) << "only the deselected view is desaturated";
     tabs[1]->SetEnabled(true);
-    EXPECT_EQ(image->Material(), normal);
+    EXPECT_EQ(deselected->Material(), normal);
 }
 
 TEST_F(DialogTabsTest, InitOutsideTheRowIsAnError) {

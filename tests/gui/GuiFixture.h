@@ -4,6 +4,7 @@
 // happens to them into one shared journal, so tests can check orders of events.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -35,6 +36,8 @@ using AnimationType = GuiController::AnimationType;
 struct Journal {
     std::vector<std::string> lines;
     void Add(std::string line) { lines.push_back(std::move(line)); }
+    // Called as a recording controller starts its close animation (what it sees at that moment).
+    std::function<void(GuiControllerBase&)> onClose;
 };
 
 // A controller that writes its lifecycle and GUI calls into the runtime's journal.
@@ -54,6 +57,8 @@ public:
     }
     void AnimateClose() override {
         Write("close");
+        if (auto& probe = GetRuntime().Holder<Journal>()->onClose)
+            probe(*this);
         GuiController::AnimateClose();
     }
     void Setup(DisplayMode mode) override {

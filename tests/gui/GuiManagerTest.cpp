@@ -211,6 +211,85 @@ TEST_F(GuiManagerTest, CloseAllRaisesNoEventAndEmptiesTheStackWhileAnimationsRun
     EXPECT_TRUE(changes.empty());
 }
 
+// Every bulk close starts a controller's close animation while it is still on the stack, then takes it off.
+TEST_F(GuiManagerTest, BulkClosesStartEachCloseAnimationBeforeTakingTheEntryOff) {
+    struct Case {
+        const char* name;
+        std::function<void(GuiManager&)> close;
+        Names closed;
+        Names left;
+        Names changes;
+        Names tops;
+    };
+    const engine::TypeInfo* keepScreen[] = {&ScreenA::StaticType()};
+    const Case cases[] = {
+        {"CloseAll()",
+         [](GuiManager& m) { m.CloseAll(); },
+         {"ScreenA", "DialogOne", "DialogTwo"},
+         {},
+         {},
+         {}},
+        {"CloseAll(pred)",
+         [](GuiManager& m) { m.CloseAll([](const GuiControllerBase& c) { return c.InOwnCanvas(); }); },
+         {"DialogOne", "DialogTwo"},
+         {"ScreenA"},
+         {},
+         {}},
+        {"CloseAllExcept",
+         [&keepScreen](GuiManager& m) { m.CloseAllExcept(keepScreen); },
+         {"DialogOne", "DialogTwo"},
+         {"ScreenA"},
+         {"-DialogOne", "-DialogTwo"},
+         {"ScreenA"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        manager->Show<ScreenA>(DisplayMode::Screen);
+        manager->Show<DialogOne>(DisplayMode::Dialog);
+        manager->Show<DialogTwo>(DisplayMode::Dialog);
+        Names closedWhileOnStack;
+        journal().onClose = [&](GuiControllerBase& closing) {
+            const Names names = StackNames();
+            if (std::find(names.begin(), names.end(), closing.GetType().Name()) != names.end())
+                closedWhileOnStack.push_back(closing.GetType().Name());
+        };
+        tops.clear();
+        changes.clear();
+        c.close(*manager);
+        journal().onClose = nullptr;
+        EXPECT_EQ(closedWhileOnStack, c.closed);
+        EXPECT_EQ(StackNames(), c.left);
+        EXPECT_EQ(changes, c.changes);
+        EXPECT_EQ(tops, c.tops);
+        EXPECT_EQ(manager->ModalObject(), nullptr) << "the blocker is gone";
+        manager->CloseAll();
+    }
+}
+
+TEST_F(GuiManagerTest, OpenWindowsAreDialogsAndCloseAllDialogsAndCloseOfATypeBookEachClose) {
+    EXPECT_FALSE(manager->HasOpenWindows());
+    manager->Show<ScreenA>(DisplayMode::Screen);
+    manager->Show<Overlay>(DisplayMode::Persistent);
+    EXPECT_FALSE(manager->HasOpenWindows()) << "screens and overlays are not windows";
+    manager->Show<DialogOne>(DisplayMode::Dialog);
+    manager->Show<DialogTwo>(DisplayMode::DialogAddFront);
+    EXPECT_TRUE(manager->HasOpenWindows());
+
+    changes.clear();
+    manager->CloseAllDialogs();
+    EXPECT_EQ(StackNames(), (Names{"ScreenA", "Overlay"}));
+    EXPECT_EQ(changes, (Names{"-DialogOne", "-DialogTwo"})) << "each dialog's close is booked";
+    EXPECT_FALSE(manager->HasOpenWindows());
+    EXPECT_EQ(manager->ModalObject(), nullptr);
+
+    changes.clear();
+    manager->Close<Overlay>();
+    EXPECT_EQ(StackNames(), Names{"ScreenA"});
+    EXPECT_EQ(changes, Names{"-Overlay"});
+    manager->Close<RecordingController>();  // a base type closes every controller derived from it
+    EXPECT_TRUE(StackNames().empty());
+}
+
 TEST_F(GuiManagerTest, ImmediatelyCloseAllExceptSwitchesOffEveryAnimation) {
     auto* kept = static_cast<GuiController*>(manager->Show<Overlay>(DisplayMode::Persistent));
     auto* fading = static_cast<GuiController*>(manager->Show<FadingScreen>(DisplayMode::Screen));
@@ -307,6 +386,50 @@ TEST_F(GuiManagerTest, FadeWithoutACoverIsSkipped) {
     rt.Step(10);
     EXPECT_FALSE(done);
     EXPECT_TRUE(Logged("No fade canvas group attached"));
+}
+
+}  // namespace
+}  // namespace guitest
+
+namespace guitest {
+namespace {
+
+// Enter / Space press the main button of the topmost GUI that has one; a dialog without one takes the
+// press, a screen or overlay without one lets it through.
+TEST_F(GuiFixture, TheMainButtonKeysPressTheTopmostGuisMainButton) {
+    const auto addButton = [&](GuiController& gui, int& clicks) {
+        SceneObject& object = rt.CreateObject<ui::RectTransform>("Main", &gui.GetObject());
+        auto& button = object.AddComponent<ui::Button>();
+        button.OnClick().Subscribe([&clicks](rx::Unit) { ++clicks; });
+        gui.mainButton = Handle<ui::Button>(&button);
+    };
+    const auto press = [&](engine::Key key) {
+        rt.InjectKey(key, true);
+        rt.Step(1);
+        rt.InjectKey(key, false);
+        rt.Step(1);
+    };
+    int screenClicks = 0, dialogClicks = 0;
+    auto* screen = manager->Show<ScreenA>(DisplayMode::Screen);
+    addButton(*screen, screenClicks);
+    manager->Show<Overlay>(DisplayMode::Persistent);  // no main button: lets the press through
+    rt.Step(2);
+    press(engine::Key::Return);
+    EXPECT_EQ(screenClicks, 1);
+
+    auto* dialog = manager->Show<DialogOne>(DisplayMode::Dialog);
+    rt.Step(2);
+    press(engine::Key::Space);
+    EXPECT_EQ(screenClicks, 1) << "a dialog without a main button takes the press";
+    addButton(*dialog, dialogClicks);
+    press(engine::Key::Space);
+    EXPECT_EQ(dialogClicks, 1);
+    EXPECT_EQ(screenClicks, 1);
+
+    dialog->mainButton->SetInteractable(false);
+    press(engine::Key::Return);
+    EXPECT_EQ(dialogClicks, 1) << "a button that cannot be pressed now is not pressed";
+    EXPECT_EQ(screenClicks, 1);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/Modules.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GraphicRaycaster.h"
@@ -133,12 +135,33 @@ TEST_F(InputTest, HoldCarriesGameTimeAffectedByTheTimeScale) {
     EXPECT_FALSE(contract->IsPressed.Value());
 }
 
-TEST(InputScaling, JoystickDistancesScaleWithScreenArea) {
+TEST(InputScaling, JoystickDistancesScaleWithScreenAreaOncePerEnable) {
     coretest::World small;
     small.rt.SetScreen(
         engine::ScreenSettings::Make(1280, 720, 160, engine::ScreenOrientation::LandscapeLeft));
-    auto& scaled = MakeInputArea(small.rt);
-    EXPECT_NEAR(scaled._sJoystickMinInputDistanceFromAnchor, 10.f * 1280 * 720 / (1920.f * 1080), 1e-4);
+    auto& input = MakeInputArea(small.rt);
+    // 1280 x 720 is 4/9 of the 1920 x 1080 reference area: the authored 150 becomes 66.667.
+    for (int enable = 0; enable < 2; ++enable) {
+        EXPECT_NEAR(input.ScaledStaticJoystickMaxDistance(), 66.6667f, 1e-3) << enable;
+        EXPECT_NEAR(input.ScaledDynamicJoystickMaxDistance(), 66.6667f, 1e-3) << enable;
+        EXPECT_EQ(input._sJoystickMaxInputDistanceFromAnchor, 150.f) << "the authored value stays";
+        input.SetEnabled(false);
+        input.SetEnabled(true);
+    }
+}
+
+// A burst of more drag events than the look-back ring first holds, within its 0.5 s: no position is taken
+// as "0.5 s ago" before its time, so the resting check still compares with where the press began.
+TEST_F(InputTest, ABurstOfDragEventsDoesNotApplyALookBackPositionEarly) {
+    input->OnPointerDown({100, 500});
+    w.rt.Step(40);  // the resting checks run now (0.5 s after the press)
+    input->OnDrag({600, 500}, {500, 0});
+    for (int i = 1; i < 300; ++i)
+        input->OnDrag({600 + 0.2f * static_cast<float>(i), 500}, {0.2f, 0});
+    w.rt.Step(1);  // 560 px from the press: not resting, the run goes on
+    input->OnDrag({690, 500}, {30, 0});
+    EXPECT_EQ(rights, 1) << "590 px from the start of the run: a swipe";
+    EXPECT_GT(input->LookBackCapacity(), 256u) << "the ring grew for the burst";
 }
 
 // Pointer events injected into the platform reach the recognisers through the UI event system and the
@@ -179,6 +202,55 @@ TEST(InputAuthoring, AMissingInputImageIsReportedAndNothingIsPublished) {
     EXPECT_NE(errors[0].find("[MInput] _inputImage is missing"), std::string::npos) << errors[0];
     w.rt.InjectPointer({engine::PointerPhase::Down, 0, {10, 10}, {}});
     w.rt.Step(1);  // no receiver, no manager state: nothing happens
+}
+
+}  // namespace
+
+namespace {
+
+// Keyboard (and a gamepad, which the window build delivers as the same keys): a move axis and the hold.
+TEST_F(InputTest, KeysGiveTheMoveAxisAndTheHoldButNeverPointerGestures) {
+    int holds = 0, taps = 0, drags = 0;
+    float held = -1;
+    bag += contract->OnHoldStarted.Subscribe([&] { ++holds; });
+    bag += contract->OnHoldReleased.Subscribe([&](float seconds) { held = seconds; });
+    bag += contract->OnTap.Subscribe([&] { ++taps; });
+    bag += contract->OnDrag.Subscribe([&](engine::Vec2) { ++drags; });
+    const struct {
+        std::vector<engine::Key> keys;
+        float axis;
+    } cases[] = {{{engine::Key::Left}, -1},
+                 {{engine::Key::A}, -1},
+                 {{engine::Key::Right}, 1},
+                 {{engine::Key::D}, 1},
+                 {{engine::Key::Left, engine::Key::Right}, 0},
+                 {{}, 0}};
+    for (const auto& c : cases) {
+        for (engine::Key k : c.keys)
+            w.rt.InjectKey(k, true);
+        w.rt.Step(1);
+        EXPECT_FLOAT_EQ(contract->MoveAxis.Value(), c.axis);
+        for (engine::Key k : c.keys)
+            w.rt.InjectKey(k, false);
+        w.rt.Step(1);
+        EXPECT_FLOAT_EQ(contract->MoveAxis.Value(), 0);
+    }
+
+    w.rt.InjectKey(engine::Key::W, true);
+    w.rt.Step(1);
+    EXPECT_EQ(holds, 1);
+    EXPECT_TRUE(contract->IsPressed.Value());
+    input->OnPointerDown({10, 10});  // a finger joins and lets go: the key still holds
+    input->OnPointerUp({10, 10});
+    EXPECT_TRUE(contract->IsPressed.Value());
+    w.rt.Step(30);
+    w.rt.InjectKey(engine::Key::W, false);
+    w.rt.Step(1);
+    EXPECT_FALSE(contract->IsPressed.Value());
+    EXPECT_NEAR(held, 31.0 / 60, 0.02) << "the key's own hold time";
+    EXPECT_EQ(holds, 2) << "the key's and the finger's";
+    EXPECT_EQ(taps, 1) << "only the finger tapped";
+    EXPECT_EQ(drags, 0);
 }
 
 }  // namespace

@@ -135,6 +135,12 @@ TEST(MCollection, RegistrationOutlivesADisable) {
     w.Data()->Money.Set(1000);
     w.Collection()->BuyRandomSkinItem.Execute(0);
     EXPECT_EQ(w.Data()->Money.Value(), 1000) << "commands are no longer served";
+
+    manager->SetEnabled(true);
+    w.rt.Step();
+    EXPECT_TRUE(w.unhandled.empty()) << w.unhandled[0];
+    w.Collection()->BuyRandomSkinItem.Execute(0);
+    EXPECT_LT(w.Data()->Money.Value(), 1000) << "enabled again, the commands are served again";
 }
 
 }  // namespace

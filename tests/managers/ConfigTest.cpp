@@ -68,7 +68,7 @@ TEST(AuthoredRecords, LoadFromTheContentFolder) {
     EXPECT_EQ(assets.Load<C::CollectionPageConfig>("records/collection_page_1.json")->skinItemConfigs.size(),
               5u);
     const auto sound = assets.Load<C::SoundConfig>("records/sound.json");
-    ASSERT_EQ(sound->SoundClips().size(), 5u);
+    ASSERT_EQ(sound->SoundClips().size(), 9u);  // the five fixed kinds and the four contact sounds
     EXPECT_EQ(sound->Music().Clip()->name, "music");
     for (const auto& entry : sound->SoundClips())
         EXPECT_TRUE(entry.Clip()) << M::NameOf(entry.Type());

@@ -184,6 +184,88 @@ TEST(MData, FailedWriteIsReportedAndPlayGoesOn) {
     EXPECT_TRUE(w.unhandled.empty());
 }
 
+TEST(MData, HandEditedMoneyAndLevelAreClampedIntoRangeOnLoad) {
+    const struct {
+        int money, level, expectedMoney, expectedLevel;
+    } cases[] = {{-5, 2147483647, 0, 2147483646}, {2147483647, -2147483647 - 1, 2147483647, 0}};
+    for (const auto& c : cases) {
+        World w;
+        auto& store = w.OpenStore();
+        store.SetInt(Keys::MONEY, c.money);
+        store.SetInt(Keys::CURRENT_LEVEL, c.level);
+        w.AddCore({2});
+        EXPECT_EQ(w.Data()->Money.Value(), c.expectedMoney);
+        EXPECT_EQ(w.Data()->CurrentLevelNumber.Value(), c.expectedLevel);
+        EXPECT_EQ(w.Store().GetInt(Keys::MONEY), c.expectedMoney) << "the clamped value is what is saved";
+        const std::string d = w.diagnostics.str();
+        if (c.money != c.expectedMoney) {
+            EXPECT_NE(d.find("stored \"Money\" " + std::to_string(c.money) + " is outside 0..2147483647"),
+                      std::string::npos)
+                << d;
+        }
+        EXPECT_NE(d.find("stored \"CurrentLevelNumber\" " + std::to_string(c.level) + " is outside"),
+                  std::string::npos)
+            << d;
+    }
+}
+
+TEST(MData, UnsavedValuesAreKeptAndSavedAsSoonAsAWriteSucceeds) {
+    World w;
+    auto& store = w.OpenStore(64 * 1024);
+    w.AddCore({200});
+    // A full disk: fill the capped store so that no new page can be written.
+    const std::string filler(4096, 'x');
+    int fillers = 0;
+    try {
+        for (; fillers < 1000; ++fillers)
+            store.SetString("filler" + std::to_string(fillers), filler);
+        FAIL() << "the cap was never reached";
+    } catch (const engine::StoreWriteError&) {
+    }
+    auto unlock = [&](int id) {
+        auto item = w.Collection()->GetItem(id);
+        item->IsUnlocked = true;
+        w.Collection()->OnItemUnlocked.Execute(item);
+    };
+    auto* manager = w.rt.FindObject("Data")->GetComponent<M::MData>();
+    unlock(150);
+    EXPECT_EQ(manager->UnsavedKeys(), std::vector<std::string>{Keys::SKIN_ITEMS});
+    unlock(151);  // a newer value of the same key replaces the kept one
+    EXPECT_EQ(manager->UnsavedKeys(), std::vector<std::string>{Keys::SKIN_ITEMS});
+
+    // Room again: the next write that works takes the kept values with it.
+    for (int i = 0; i < fillers; ++i)
+        store.DeleteKey("filler" + std::to_string(i));
+    w.Data()->Money.Set(9);
+    EXPECT_TRUE(manager->UnsavedKeys().empty());
+    std::string error;
+    auto saved = M::ParseSkinItems(store.GetString(Keys::SKIN_ITEMS), error);
+    ASSERT_TRUE(saved) << error;
+    EXPECT_TRUE((*saved)[150].IsUnlocked);
+    EXPECT_TRUE((*saved)[151].IsUnlocked);
+    EXPECT_EQ(store.GetInt(Keys::MONEY), 9);
+    EXPECT_NE(w.diagnostics.str().find("saved \"SkinItemsData\" after all"), std::string::npos);
+
+    // Without any further change the retry timer saves them.
+    for (fillers = 0; fillers < 1000; ++fillers) {
+        try {
+            store.SetString("filler" + std::to_string(fillers), filler);
+        } catch (const engine::StoreWriteError&) {
+            break;
+        }
+    }
+    unlock(152);
+    ASSERT_EQ(manager->UnsavedKeys(), std::vector<std::string>{Keys::SKIN_ITEMS});
+    for (int i = 0; i < fillers; ++i)
+        store.DeleteKey("filler" + std::to_string(i));
+    w.rt.Step(static_cast<int>(M::MData::kRetrySeconds * 60) + 2);
+    EXPECT_TRUE(manager->UnsavedKeys().empty());
+    saved = M::ParseSkinItems(store.GetString(Keys::SKIN_ITEMS), error);
+    ASSERT_TRUE(saved) << error;
+    EXPECT_TRUE((*saved)[152].IsUnlocked);
+    EXPECT_TRUE(w.unhandled.empty());
+}
+
 TEST(MData, DisablingWithdrawsTheContractAndStopsSaving) {
     World w;
     w.OpenStore();

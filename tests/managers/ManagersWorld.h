@@ -16,6 +16,7 @@
 #include "core/App.h"
 #include "core/Modules.h"
 #include "core/OrvelLog.h"
+#include "core/SettingsStoreHolder.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/backends/headless/HeadlessRuntime.h"
@@ -27,7 +28,6 @@
 #include "managers/MData.h"
 #include "managers/MSound.h"
 #include "managers/ManagersContentTypes.h"
-#include "core/SettingsStoreHolder.h"
 #include "modules/vibrations/CVibrationsManager.h"
 
 namespace managerstest {

@@ -21,9 +21,17 @@ struct SoundWorld : World {
         obj.SetActive(false);
         sound = &obj.AddComponent<M::MSound>();
         sound->settings = {"records/sound.json", assets.Load<C::SoundConfig>("records/sound.json")};
+        sound->musicSource = Channel(obj, "Music");
+        sound->soundSource = Channel(obj, "Effects");
+        sound->loopedSoundSource = Channel(obj, "Looped");
         obj.SetActive(true);
         EXPECT_FALSE(Sound()) << "CSound waits for CData";
         AddCore({1});
+    }
+    engine::Handle<engine::audio::AudioSource> Channel(engine::SceneObject& parent, const char* name) {
+        auto& source = rt.CreateObject(name, &parent).AddComponent<engine::audio::AudioSource>();
+        source.SetPlayOnAwake(false);
+        return engine::Handle<engine::audio::AudioSource>(&source);
     }
     engine::audio::SilentAudioBackend& Backend() {
         return static_cast<engine::audio::SilentAudioBackend&>(rt.Holder<M::AudioOutput>()->Backend());
@@ -101,6 +109,46 @@ TEST(MSound, RepeatedLoopRestartsWithoutResettingTheChannel) {
     EXPECT_EQ(w.Played(), (Clips{"flipper", "flipper"}));
     w.Sound()->StopLoopedSound.Execute();
     EXPECT_FALSE(loop.IsPlaying());
+}
+
+TEST(MSound, ALoopWhoseClipIsMissingWarnsAndSetsTheEmptyClip) {
+    SoundWorld w;
+    w.Sound()->PlayLoopedSound.Execute(M::SoundType::FlipperClick);
+    auto& loop = *w.sound->loopedSoundSource;
+    ASSERT_TRUE(loop.IsPlaying());
+    w.Sound()->PlayLoopedSound.Execute(M::SoundType::LevelComplete);
+    EXPECT_EQ(w.Texts(engine::LogKind::Warning),
+              std::vector<std::string>{"[MSound] LevelComplete sound is missing"});
+    EXPECT_EQ(loop.Clip(), nullptr);
+    EXPECT_FALSE(loop.IsPlaying()) << "the flipper loop no longer plays";
+}
+
+TEST(MSound, TheChannelsAreTheAuthoredSourcesAndAMissingOneFailsTheSetUp) {
+    SoundWorld w;
+    EXPECT_TRUE(w.sound->musicSource->IsPlaying()) << "the music plays on the authored source";
+    auto& obj = w.rt.CreateObject("Unwired");
+    obj.SetActive(false);
+    auto& unwired = obj.AddComponent<M::MSound>();
+    unwired.settings = w.sound->settings;
+    obj.SetActive(true);
+    ASSERT_EQ(w.unhandled.size(), 1u);
+    EXPECT_NE(w.unhandled[0].find("musicSource"), std::string::npos) << w.unhandled[0];
+}
+
+TEST(MSound, EnablingAgainKeepsTheRegistrationAndServesCommandsAndMuteAgain) {
+    SoundWorld w;
+    const auto contract = w.Sound();
+    w.sound->SetEnabled(false);
+    w.sound->SetEnabled(true);
+    w.rt.Step();
+    EXPECT_TRUE(w.unhandled.empty()) << w.unhandled[0];
+    EXPECT_EQ(w.Sound(), contract);
+    w.Data()->SoundEnabled.Set(false);
+    EXPECT_TRUE(w.sound->soundSource->Mute()) << "the mute rule is bound again";
+    w.Data()->SoundEnabled.Set(true);
+    w.Backend().ClearPlayed();
+    w.Sound()->PlaySound.Execute(M::SoundType::ButtonClick);
+    EXPECT_EQ(w.Played(), Clips{"click"});
 }
 
 TEST(MSound, RegistrationOutlivesADisableButCommandsStop) {

@@ -171,10 +171,17 @@ struct NetworkTest : ::testing::Test {
         config->testAddress = std::move(address);
         manager->_config = engine::AssetRef<Networking::NetworkConfig>("records/NetworkConfig.json", config);
     }
-    // Frames with a little real time each, so loopback answers arrive while game time runs.
+    // Frames in which the test decides when answers arrive: before each frame, a request in flight is
+    // waited for (in real time, no game time passing) until its answer is posted, so it is delivered in
+    // that frame however loaded the machine is. Game time, and with it every time-out of the manager, runs
+    // only by frames.
     void StepReal(int frames) {
+        engine::WebRequestService& web = engine::DeviceServices::Of(w.rt).Web();
         for (int i = 0; i < frames; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(3));
+            const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (web.Pending() > w.rt.MainThread().PendingCount() &&
+                   std::chrono::steady_clock::now() < limit)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
             w.rt.Step(1);
         }
     }
@@ -247,6 +254,9 @@ TEST(LevelAnalytics, EventsCarryTheShownLevelNumber) {
     EXPECT_EQ(events[3].event, engine::AnalyticsSink::kLevelUpEvent);
     EXPECT_EQ(events[3].parameters["level"], 2);
     EXPECT_EQ(w.Texts(engine::LogKind::Error), std::vector<std::string>{"[Analytics] Player level 2"});
+    // The largest level number is sent as the largest int, not wrapped negative.
+    Track::LevelWin(2147483647);
+    EXPECT_EQ(events.back().parameters["level"], 2147483647);
 }
 
 }  // namespace

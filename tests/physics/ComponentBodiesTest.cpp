@@ -1,8 +1,10 @@
 // Rigid bodies, joints and poses through scene objects and the frame loop.
+#include <algorithm>
 #include <cstring>
 
 #include "engine/physics/CameraView.h"
 #include "engine/physics/PhysicsLayers.h"
+#include "engine/tween/Tween.h"
 #include "tests/physics/ComponentFixture.h"
 
 namespace physics_test {
@@ -29,6 +31,48 @@ TEST_F(ComponentFixture, KinematicBodyMovedByItsTransformPushesDynamicOnes) {
     EXPECT_EQ(pusher.GetComponent<Rigidbody>()->Position().x, pusher.GetTransform().Position().x);
     EXPECT_GT(crate.GetTransform().Position().x, 3.4f);  // ahead of the pusher's face
     EXPECT_GT(crateBody.Velocity().x, 0.f);
+}
+
+// At 60 frames a second against 50 steps, a frame tween moves a kinematic body one or two frames' worth per
+// step; a physics-step tween moves it the same distance in every step, so its derived velocity is constant.
+TEST(KinematicTween, PhysicsStepTweenGivesTheBodyASteadyVelocity) {
+    for (const bool physicsStep : {true, false}) {
+        HeadlessOptions o;
+        o.frameDelta = 1.0 / 60;
+        HeadlessRuntime local(o);
+        PhysicsModule::Of(local).World().SetGravity({});
+        auto dormant = local.CreateDormant("Jaw");
+        dormant->AddComponent<BoxCollider>().size = {1, 1, 1};
+        dormant->AddComponent<Rigidbody>().isKinematic = true;
+        SceneObject& jaw = local.ActiveScene().AddRoot(std::move(dormant));
+        auto& body = *jaw.GetComponent<Rigidbody>();
+        Tween::Move(jaw.GetTransform(), {10, 0, 0}, 2.f).SetPhysicsStep(physicsStep);
+        local.Step(6);
+        float lo = 1e9f, hi = -1e9f;
+        for (int i = 0; i < 60; ++i) {
+            local.Step();
+            lo = std::min(lo, body.Velocity().x);
+            hi = std::max(hi, body.Velocity().x);
+        }
+        if (physicsStep) {
+            EXPECT_NEAR(lo, 5.f, 0.01f);
+            EXPECT_NEAR(hi, 5.f, 0.01f);
+        } else {
+            EXPECT_GT(hi - lo, 1.f) << "a frame tween beats against the steps";
+        }
+    }
+}
+
+TEST_F(ComponentFixture, PointVelocityAddsTheSpinAboutTheBodyOrigin) {
+    physics.World().SetGravity({});
+    SceneObject& bar = StaticBox("Bar", {2, 0, 0}, {4, 0.5f, 0.5f});
+    auto& body = bar.AddComponent<Rigidbody>();
+    Frames(1);
+    body.SetVelocity({1, 0, 0});
+    body.SetAngularVelocity({0, 0, 3});
+    const Vec3 tip = body.PointVelocity({4, 0, 0});  // 2 from the origin along x
+    EXPECT_NEAR(tip.x, 1.f, 1e-4f);
+    EXPECT_NEAR(tip.y, 6.f, 1e-4f);
 }
 
 TEST_F(ComponentFixture, MovingAParentMovesTheBodiesUnderIt) {

@@ -233,8 +233,21 @@ TEST_F(MaterialFiles, BadMaterialAndSpriteFilesNameTheProblem) {
         {"materials/a.json", R"({"shader": "Shiny"})", "unknown shader \"Shiny\""},
         {"materials/b.json", R"({"shader": "Lit", "properties": {"_Color": "red"}})", "/properties/_Color"},
         {"materials/c.json", R"({"properties": {}})", "/shader"},
+        {"materials/f.json", R"({"shader": "Lit", "properties": {"_Colour": [1, 0, 0]}})",
+         "/properties/_Colour: shader \"Lit\" has no property \"_Colour\""},
+        {"materials/g.json", R"({"shader": "Crack", "properties": {"_Cutoff": 1e39}})",
+         "/properties/_Cutoff: expected a finite number"},
+        {"materials/h.json", R"({"shader": "Lit", "properties": {"_Color": [1e300, 0, 0]}})",
+         "/properties/_Color: expected a colour"},
+        {"materials/i.json", R"({"shader": "Lit", "properties": {"_Color": 0.5}})", "/properties/_Color"},
+        {"materials/j.json", R"({"shader": "Crack", "properties": {"_Cutoff": [1, 1, 1]}})",
+         "/properties/_Cutoff: expected a finite number"},
         {"sprites/d.json", R"({"shape": "hexagon"})", "/shape"},
         {"sprites/e.json", R"({"shape": "circle", "width": 0})", "size"},
+        {"sprites/f.json", R"({"shape": "circle", "border": -1})", "/border"},
+        {"sprites/g.json", R"({"shape": "circle", "border": [1, 2, 3]})", "/border"},
+        {"sprites/h.json", R"({"shape": "circle", "width": 16, "border": [8, 0, 9, 0]})", "larger than"},
+        {"sprites/i.json", R"({"shape": "icon", "icon": "hand", "plate": "hexagon"})", "/plate"},
     };
     for (const auto& c : cases) {
         Write(c.path, c.text);
@@ -257,6 +270,30 @@ TEST_F(MaterialFiles, GeneratedSpriteHasItsSize) {
     auto s = rt.Holder<Assets>()->Load<Sprite>("sprites/dot.json");
     EXPECT_EQ(s->image.width, 32);
     EXPECT_EQ(s->image.height, 16);
+    EXPECT_FALSE(s->border.Any());
+}
+
+TEST_F(MaterialFiles, GeneratedSpriteCarriesItsBorderAndAPlatedIconIsOpaqueAcrossItsPlate) {
+    Write("sprites/panel.json", R"({"shape": "roundedRect", "radius": 8, "border": [10, 6, 12, 4]})");
+    auto panel = rt.Holder<Assets>()->Load<Sprite>("sprites/panel.json");
+    EXPECT_FLOAT_EQ(panel->border.left, 10);
+    EXPECT_FLOAT_EQ(panel->border.bottom, 6);
+    EXPECT_FLOAT_EQ(panel->border.right, 12);
+    EXPECT_FLOAT_EQ(panel->border.top, 4);
+    Write(
+        "sprites/button.json",
+        R"({"shape": "icon", "icon": "soundOn", "plate": "roundedRect", "radius": 4, "plateColor": [1, 0, 0]})");
+    auto button = rt.Holder<Assets>()->Load<Sprite>("sprites/button.json");
+    const Image& image = button->image;
+    const auto edge = image.Pixel(2, image.height / 2);  // the plate, outside the icon
+    EXPECT_EQ(edge[3], 255);
+    EXPECT_GT(edge[0], 250);
+    EXPECT_LT(edge[1], 5);
+    int white = 0;  // the icon, in white over the plate
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            white += image.Pixel(x, y)[1] > 250 ? 1 : 0;
+    EXPECT_GT(white, 100);
 }
 
 }  // namespace

@@ -119,6 +119,65 @@ TEST_F(UiFrame, ColourIsColourTimesTintWithGroupAlphaAndInvisibleGraphicsAreSkip
     ExpectColor(f.Canvases()[0].quads[0].color, {0.5f, 0.5f, 1, 0.4f});
 }
 
+TEST_F(UiFrame, SlicedImagesKeepTheirCornersTiledOnesRepeatAndAMissingSpriteDrawsTheChecker) {
+    // A 40 x 20 sprite with a border of 8 left and right, 4 at the bottom and top.
+    auto sprite = std::make_shared<const Sprite>(
+        Sprite{"panel", GenerateSprite({.width = 40, .height = 20}), SpriteBorder{8, 4, 8, 4}});
+    SceneObject& canvas = MakeCanvas(0);
+    ui::Image& sliced = MakeImage(canvas, {100, 50, 300, 60});
+    sliced.SetSprite(sprite);
+    sliced.SetType(ui::ImageType::Sliced);
+    auto quads = Build().Canvases()[0].quads;
+    ASSERT_EQ(quads.size(), 9u);
+    // Rows bottom to top, columns left to right: the corners keep 8 x 4 pixels and their corner of the
+    // texture, the centre fills the rest.
+    EXPECT_FLOAT_EQ(quads[0].rect.x, 100);
+    EXPECT_FLOAT_EQ(quads[0].rect.width, 8);
+    EXPECT_FLOAT_EQ(quads[0].rect.height, 4);
+    EXPECT_FLOAT_EQ(quads[0].uv.width, 8.f / 40);
+    EXPECT_FLOAT_EQ(quads[0].uv.height, 4.f / 20);
+    EXPECT_FLOAT_EQ(quads[4].rect.x, 108);
+    EXPECT_FLOAT_EQ(quads[4].rect.width, 284);
+    EXPECT_FLOAT_EQ(quads[4].rect.height, 52);
+    EXPECT_FLOAT_EQ(quads[4].uv.x, 0.2f);
+    EXPECT_FLOAT_EQ(quads[4].uv.width, 0.6f);
+    EXPECT_FLOAT_EQ(quads[8].rect.x + quads[8].rect.width, 400);
+    EXPECT_FLOAT_EQ(quads[8].rect.y + quads[8].rect.height, 110);
+    EXPECT_FLOAT_EQ(quads[8].uv.x + quads[8].uv.width, 1);
+
+    // Without the centre; and a rectangle narrower than both borders shares the width between them.
+    sliced.SetFillCenter(false);
+    EXPECT_EQ(Build().Canvases()[0].quads.size(), 8u);
+    sliced.SetFillCenter(true);
+    ui::RectOf(sliced.GetObject())->SetSizeDelta({10, 60});
+    quads = Build().Canvases()[0].quads;
+    ASSERT_EQ(quads.size(), 6u);  // no middle column
+    EXPECT_FLOAT_EQ(quads[0].rect.width, 5);
+
+    // Tiled: a 100 x 30 rectangle of a 40 x 20 sprite without a border is 3 x 2 tiles, the last cut.
+    auto tile = std::make_shared<const Sprite>(Sprite{"tile", GenerateSprite({.width = 40, .height = 20})});
+    sliced.SetSprite(tile);
+    sliced.SetType(ui::ImageType::Tiled);
+    ui::RectOf(sliced.GetObject())->SetSizeDelta({100, 30});
+    quads = Build().Canvases()[0].quads;
+    ASSERT_EQ(quads.size(), 6u);
+    EXPECT_FLOAT_EQ(quads[0].rect.width, 40);
+    EXPECT_FLOAT_EQ(quads[0].uv.width, 1);
+    EXPECT_FLOAT_EQ(quads[2].rect.width, 20);
+    EXPECT_FLOAT_EQ(quads[2].uv.width, 0.5f);
+    EXPECT_FLOAT_EQ(quads[5].rect.height, 10);
+    EXPECT_FLOAT_EQ(quads[5].uv.height, 0.5f);
+
+    // A sprite without pixels: one quad of the checker, white, whatever the image's colour.
+    sliced.SetSprite(std::make_shared<const Sprite>());
+    sliced.SetColor({0, 0, 1, 1});
+    quads = Build().Canvases()[0].quads;
+    ASSERT_EQ(quads.size(), 1u);
+    EXPECT_TRUE(quads[0].texture);
+    ExpectColor(quads[0].color, Color::White());
+    EXPECT_FLOAT_EQ(quads[0].uv.width, 100 / (2 * UiDrawer::kPlaceholderCell));
+}
+
 TEST_F(UiFrame, FillsMapToTheQuadFill) {
     struct Case {
         ui::FillMethod method;

@@ -9,6 +9,7 @@
 #include "core/Broadcaster.h"
 #include "core/Container.h"
 #include "core/Modules.h"
+#include "engine/render/Sprite.h"
 #include "gameplay/MDamagePopupInfo.h"
 #include "graphics/CShadersWarmUpHelper.h"
 #include "input/CInput.h"
@@ -85,6 +86,16 @@ protected:
         ASSERT_EQ(text->GetText(), "Loading scripts");
     }
 };
+
+TEST_F(LoadingScreenTest, TheBackgroundFitsThePicturesShapeToTheScreenHeight) {
+    // The picture is 100 x 400 pixels; the rectangle was authored 540 x 960.
+    auto& image = screen->_background.Get()->GetObject().AddComponent<ui::Image>();
+    image.SetSprite(std::make_shared<render::Sprite>(render::Sprite{"tall", render::Image(100, 400)}));
+    rt.Step();
+    const Vec2 size = ui::RectOf(screen->_background.Get()->GetObject())->SizeDelta();
+    EXPECT_FLOAT_EQ(size.x, 1920.0f / 400 * 100);
+    EXPECT_FLOAT_EQ(size.y, 960) << "the height is kept";
+}
 
 TEST_F(LoadingScreenTest, TheBarFollowsWeightsAndProgressAndTheEndWaitsForTheFadeIn) {
     rt.Step();

@@ -9,6 +9,7 @@
 
 #include "core/App.h"
 #include "core/Modules.h"
+#include "core/SettingsStoreHolder.h"
 #include "engine/ui/Text.h"
 #include "input/CInput.h"
 #include "managers/CRateUs.h"
@@ -19,7 +20,6 @@
 #include "managers/MGame.h"
 #include "managers/MRateUs.h"
 #include "managers/MSound.h"
-#include "core/SettingsStoreHolder.h"
 #include "modules/vibrations/CVibrationsManager.h"
 #include "screens/DevPanel.h"
 #include "screens/ExternalLinks.h"
@@ -97,7 +97,7 @@ protected:
         pool->AddTemplate("FailScreen", ResultTemplate<S::FailScreen>(), 1);
         pool->AddTemplate("RateUsScreen", RateUsTemplate(), 1);
         pool->AddTemplate("GameScreen", GameTemplate(), 1);
-        pool->AddTemplate("DevPanel", Root<S::DevPanel>().first, 1);
+        pool->AddTemplate("DevPanel", DevPanelTemplate(), 1);
         rt.Step();
     }
     void TearDown() override {
@@ -170,6 +170,19 @@ protected:
         SceneObject& hint = Child(*root, "Tutorial", {0, -400}, {1080, 400});
         screen->_tutorialFinger = Handle<ui::RectTransform>(ui::RectOf(hint));
         screen->_finger = Handle<ui::RectTransform>(ui::RectOf(Child(hint, "Finger", {0, 0}, {150, 150})));
+        screen->_progressbarRect =
+            Handle<ui::RectTransform>(ui::RectOf(Child(*root, "Bar", {40, 700}, {900, 60})));
+        return std::move(root);
+    }
+    std::unique_ptr<SceneObject> DevPanelTemplate() {
+        auto [root, panel] = Root<S::DevPanel>();
+        panel->closeButton = ButtonAt(*root, "Close", {0, 700});
+        panel->previousLevelButton = ButtonAt(*root, "Previous", {-350, 400});
+        panel->nextLevelButton = ButtonAt(*root, "Next", {350, 400});
+        panel->addMoneyButton = ButtonAt(*root, "Money", {0, 100});
+        panel->resetButton = ButtonAt(*root, "Reset", {0, -200});
+        panel->qualityButton = ButtonAt(*root, "Quality", {0, -500});
+        panel->qualityText = Label(*root, "QualityText", {0, -700});
         return std::move(root);
     }
     std::unique_ptr<SceneObject> RateUsTemplate() {

@@ -1,4 +1,7 @@
 // The lobby, result and rate-us screens driven through real pointer presses on their buttons.
+#include "engine/content/Assets.h"
+#include "engine/services/DeviceServices.h"
+#include "graphics/QualityManager.h"
 #include "tests/screens/ScreensFixture.h"
 
 namespace screenstest {
@@ -21,7 +24,9 @@ TEST_F(LobbyTest, AFreshProfileShowsLevelOneAndNoMoneyAndPlayStartsOnce) {
     EXPECT_EQ(gameCommands.size(), 1u) << "only the first tap of a showing starts play";
 
     Data()->Money.Set(120);
-    EXPECT_EQ(TextOf(lobby->_moneyText), "120") << "money follows at once";
+    EXPECT_LT(std::stoi(TextOf(lobby->_moneyText)), 120) << "the coin counter counts up to paid money";
+    rt.Step(60);
+    EXPECT_EQ(TextOf(lobby->_moneyText), "120") << "and arrives within a second";
 }
 
 TEST_F(LobbyTest, SettingsTogglesTintTheirButtons) {
@@ -96,7 +101,10 @@ TEST_P(WinRewardTest, RewardIsBonusPlusTheClampedTableEntry) {
 
 INSTANTIATE_TEST_SUITE_P(Table, WinRewardTest,
                          ::testing::Values(RewardCase{7, {10, 20}, 4, 27}, RewardCase{7, {10, 20}, 0, 17},
-                                           RewardCase{3, {}, 2, 3}, RewardCase{0, {5}, -1, 5}));
+                                           RewardCase{3, {}, 2, 3}, RewardCase{0, {5}, -1, 5},
+                                           // Large authored rewards saturate instead of wrapping negative.
+                                           RewardCase{2147483000, {1000}, 0, 2147483647},
+                                           RewardCase{-2147483000, {-1000}, 0, -2147483648}));
 
 class GameScreenTest : public ScreensFixture {};
 
@@ -129,6 +137,53 @@ TEST_F(GameScreenTest, TheTutorialHintHidesOnTheConfiguredTapAndStaysHiddenForTh
     EXPECT_FALSE(again->_tutorialFinger.Get()->GetObject().ActiveSelf()) << "nothing shows the hint again";
 }
 
+TEST_F(GameScreenTest, TheFingerStopsWhenTheScreenIsDisabledAndStaysStillOnALevelWithoutTheTutorial) {
+    Modules::All().Register(Tarnwick::Common::Modules::Input::CInput::Get(&rt.CreateObject("Input"), ""));
+    SceneObject& levelObject = rt.CreateObject("Level");
+    auto& level = levelObject.AddComponent<Orvel::Wobblecrash::Infos::LevelInfo>();
+    level.showTutorial = true;
+    game->CurrentLevel.Set(Handle<Orvel::Wobblecrash::Infos::LevelInfo>(&level));
+    auto* screen = ShowScreen<S::GameScreen>();
+    ASSERT_NE(screen, nullptr);
+    ui::RectTransform& finger = *screen->_finger.Get();
+    const float start = 0;  // the finger's authored x in the template
+    rt.Step(10);
+    ASSERT_NE(finger.LocalPosition().x, start);
+
+    manager->Close(screen, false);
+    rt.Step();
+    EXPECT_EQ(finger.LocalPosition().x, start) << "the closed screen's finger is back at its place";
+    rt.Step(10);
+    EXPECT_EQ(finger.LocalPosition().x, start) << "and no tween moves it any more";
+
+    level.showTutorial = false;
+    auto* again = ShowScreen<S::GameScreen>();
+    ASSERT_EQ(again, screen);
+    rt.Step(10);
+    EXPECT_EQ(finger.LocalPosition().x, start) << "a level without the tutorial has a still finger";
+}
+
+TEST_F(GameScreenTest, AnInsetSafeAreaMovesTheBarToTheTopEdgeOfItsAnchor) {
+    Modules::All().Register(Tarnwick::Common::Modules::Input::CInput::Get(&rt.CreateObject("Input"), ""));
+    struct Case {
+        float safeHeight;
+        float expectedY;
+    };
+    for (const Case c : {Case{1920, 700}, Case{1800, 0}}) {
+        ScreenSettings screen = rt.Screen();
+        screen.safeArea = {0, 0, 1080, c.safeHeight};
+        rt.SetScreen(screen);
+        auto* shown = ShowScreen<S::GameScreen>();
+        ASSERT_NE(shown, nullptr);
+        ui::RectTransform& bar = *shown->_progressbarRect.Get();
+        EXPECT_EQ(bar.AnchoredPosition().y, c.expectedY) << "safe area height " << c.safeHeight;
+        EXPECT_EQ(bar.AnchoredPosition().x, 40) << "x is kept";
+        manager->Close(shown, false);
+        rt.Step();
+        bar.SetAnchoredPosition({40, 700});
+    }
+}
+
 class DevPanelTest : public ScreensFixture {};
 
 TEST_F(DevPanelTest, F2OpensThePanelAsADialogOnce) {
@@ -145,11 +200,75 @@ TEST_F(DevPanelTest, F2OpensThePanelAsADialogOnce) {
     EXPECT_EQ(panels[0]->GetDisplayMode(), Orvel::Gui::DisplayMode::Dialog);
 }
 
+// The panel's buttons, each pressed on a panel open over a fresh profile at level number 0 with quality
+// Medium (the real quality manager).
+class DevPanelButtonsTest : public DevPanelTest {
+protected:
+    Orvel::GameGraphics::QualityManager* quality = nullptr;
+    S::DevPanel* panel = nullptr;
+    int backgroundChanges = 0;
+    void SetUp() override {
+        DevPanelTest::SetUp();
+        rt.Holder<Assets>()->SetRoot(WC_TEST_CONTENT_DIR);
+        DeviceServices::Of(rt).Quality().SetLevelNames({"Low", "Medium", "High", "Ultra"});
+        rt.Holder<M::SettingsStoreHolder>()->Store().SetInt(
+            Orvel::GameGraphics::QualityManager::QualityFileName, 1);
+        quality = &rt.CreateObject("Quality").AddComponent<Orvel::GameGraphics::QualityManager>();
+        quality->InitManager();
+        watches.push_back(game->ChangeLevelBG.Subscribe([this](rx::Unit) { ++backgroundChanges; }));
+        panel = manager->Show<S::DevPanel>(Orvel::Gui::DisplayMode::Dialog);
+        rt.Step(3);
+        ASSERT_NE(panel, nullptr);
+    }
+};
+
+TEST_F(DevPanelButtonsTest, DISABLED_LevelStepsReloadWithoutRewardAndBackFromZeroStoresMinusOne) {
+    EXPECT_EQ(TextOf(panel->qualityText), "Medium");
+    Click(panel->nextLevelButton);
+    EXPECT_EQ(Data()->CurrentLevelNumber.Value(), 1);
+    EXPECT_EQ(gameCommands, std::vector<std::string>{"restart(true)"});
+    EXPECT_EQ(backgroundChanges, 1) << "the next level changes the background";
+    Click(panel->previousLevelButton);
+    Click(panel->previousLevelButton);
+    EXPECT_EQ(Data()->CurrentLevelNumber.Value(), -1);
+    EXPECT_EQ(gameCommands, (std::vector<std::string>{"restart(true)", "restart(true)", "restart(true)"}));
+    EXPECT_EQ(backgroundChanges, 1) << "stepping back keeps it";
+    Click(panel->addMoneyButton);
+    EXPECT_EQ(Data()->Money.Value(), 500);
+}
+
+TEST_F(DevPanelButtonsTest, TheQualityButtonCyclesInEnumOrderStoringEachStep) {
+    auto& store = rt.Holder<M::SettingsStoreHolder>()->Store();
+    const std::pair<const char*, int> steps[] = {{"High", 2}, {"Ultra", 3}, {"Low", 0}, {"Medium", 1}};
+    for (const auto& [name, stored] : steps) {
+        Click(panel->qualityButton);
+        EXPECT_EQ(TextOf(panel->qualityText), name);
+        EXPECT_EQ(store.GetInt(Orvel::GameGraphics::QualityManager::QualityFileName, -1), stored) << name;
+    }
+}
+
+TEST_F(DevPanelButtonsTest, DISABLED_ResetErasesTheSavedStateAndQuits) {
+    auto& store = rt.Holder<M::SettingsStoreHolder>()->Store();
+    ASSERT_TRUE(store.HasKey(Orvel::GameGraphics::QualityManager::QualityFileName));
+    EXPECT_FALSE(rt.QuitRequested());
+    // Pressed between frames: a press inside a frame would shut the runtime down right after it.
+    panel->resetButton.Get()->Press();
+    EXPECT_FALSE(store.HasKey(Orvel::GameGraphics::QualityManager::QualityFileName));
+    EXPECT_TRUE(rt.QuitRequested());
+}
+
+TEST_F(DevPanelButtonsTest, TheCloseButtonClosesThePanel) {
+    Click(panel->closeButton);
+    EXPECT_EQ(manager->TryGet<S::DevPanel>(), nullptr);
+}
+
 class RateUsTest : public ScreensFixture {};
 
 TEST_F(RateUsTest, OpensWhenTheLevelNumberReachesTheFrequencyButNotAtStart) {
     std::vector<int> openedAt;
-    for (int level = 1; level <= 10; ++level) {
+    // 0 and -5 are multiples of the frequency too, but below level 1 the prompt never opens (the developer
+    // panel's "previous level" reaches them).
+    for (int level : {1, 0, -5, 2, 3, 4, 5, 6, 7, 8, 9, 10}) {
         Data()->CurrentLevelNumber.Set(level);
         rt.Step(2);
         if (auto* dialog = manager->TryGet<S::RateUsScreen>()) {

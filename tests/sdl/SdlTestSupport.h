@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 
 #include "engine/backends/sdl/GlRenderBackend.h"
@@ -41,11 +42,14 @@ struct WindowScene {
     std::unique_ptr<engine::Runtime> runtime;
     engine::render::RenderModule* module = nullptr;
 
-    // withUi: the UI canvases are drawn too.
-    void Open(std::unique_ptr<engine::sdl::SdlWindow> w, bool withUi = false) {
+    // withUi: the UI canvases are drawn too; portraitView: the screen is the game's 9 : 16 view.
+    // screenshotFolder: where the platform saves screenshots (the profile folder when empty).
+    void Open(std::unique_ptr<engine::sdl::SdlWindow> w, bool withUi = false, bool portraitView = false,
+              std::filesystem::path screenshotFolder = {}) {
         window = std::move(w);
         auto gl = std::make_unique<engine::sdl::GlRenderBackend>();
-        auto p = std::make_unique<engine::sdl::SdlPlatform>(*window);
+        auto p =
+            std::make_unique<engine::sdl::SdlPlatform>(*window, std::move(screenshotFolder), portraitView);
         platform = p.get();
         platform->SetRenderer(&gl->Renderer());
         engine::RuntimeOptions o;

@@ -88,8 +88,8 @@ constexpr const char* kMenu = R"({
      "rect": {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "anchoredPosition": [100, 100],
               "sizeDelta": [200, 100]},
      "components": [
-       {"type": "Image", "sprite": "sprites/button.json", "color": [0, 1, 0, 1],
-        "material": "materials/grey.json"},
+       {"type": "Image", "sprite": "sprites/button.json", "imageType": "Sliced", "fillCenter": false,
+        "color": [0, 1, 0, 1], "material": "materials/grey.json"},
        {"type": "Button", "onClick": [{"object": "Menu", "component": "Counter", "action": "Bump"},
                                       {"object": "Menu/Badge", "component": "Animator",
                                        "action": "SetTrigger", "argument": "Hide"}]}]},
@@ -133,6 +133,8 @@ TEST(UiContent, GuiTemplateLoadsInstantiatesAndAClickCallsItsWiring) {
     ASSERT_NE(image->Sprite(), nullptr);
     EXPECT_EQ(image->Sprite()->image.width, 32);
     EXPECT_EQ(image->SpriteRef().Path(), "sprites/button.json");
+    EXPECT_EQ(image->Type(), ui::ImageType::Sliced);
+    EXPECT_FALSE(image->FillCenter());
     ASSERT_NE(image->Material(), nullptr);
     EXPECT_EQ(image->Material()->ShaderName(), "UI/Desaturate");
     const auto* title = menu.GetTransform().Find("Title")->GetObject().GetComponent<ui::Text>();

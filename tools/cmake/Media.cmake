@@ -9,7 +9,7 @@ target_compile_options(wc_soundgen PRIVATE ${WC_WARNINGS})
 target_link_libraries(wc_soundgen PRIVATE wc_engine)
 
 set(WC_SOUND_DIR "${CMAKE_BINARY_DIR}/content/sounds")
-set(WC_SOUNDS click pop thud win fail flipper hit music)
+set(WC_SOUNDS click pop thud bounce knock win fail flipper hit music)
 list(TRANSFORM WC_SOUNDS PREPEND "${WC_SOUND_DIR}/" OUTPUT_VARIABLE WC_SOUND_FILES)
 list(TRANSFORM WC_SOUND_FILES APPEND ".wav")
 add_custom_command(OUTPUT ${WC_SOUND_FILES}
@@ -32,3 +32,22 @@ foreach(suite test_render test_sdl test_content)
         add_dependencies(${suite} wc_sounds wc_content)
     endif()
 endforeach()
+
+# The application icon in the sizes desktops ask for, drawn by the sprite generator (tools/icongen) into a
+# hicolor theme folder of the build tree; the window loads the 64-pixel one, `cmake --install` copies them.
+add_executable(wc_icongen "${CMAKE_SOURCE_DIR}/tools/icongen/IconGen.cpp")
+target_compile_options(wc_icongen PRIVATE ${WC_WARNINGS})
+target_link_libraries(wc_icongen PRIVATE wc_engine)
+set(WC_ICON_DIR "${CMAKE_BINARY_DIR}/icons/hicolor")
+set(WC_ICON_FILES "")
+foreach(size 64 128 256)
+    list(APPEND WC_ICON_FILES "${WC_ICON_DIR}/${size}x${size}/apps/${WC_APP_ID}.png")
+endforeach()
+add_custom_command(OUTPUT ${WC_ICON_FILES}
+                   COMMAND wc_icongen "${WC_ICON_DIR}"
+                   DEPENDS wc_icongen
+                   COMMENT "Drawing the application icon into ${WC_ICON_DIR}")
+add_custom_target(wc_icons ALL DEPENDS ${WC_ICON_FILES})
+if(TARGET wobblecrash)
+    add_dependencies(wobblecrash wc_icons)
+endif()

@@ -1,6 +1,6 @@
 // Synthesises the game's sounds as 16-bit mono WAV files into the folder given as the only argument:
-// click, pop, thud, win, fail, flipper, hit and a short looping tune (music). Deterministic: the same
-// build always writes the same bytes, so no audio binaries live in the repository.
+// click, pop, thud, win, fail, flipper, hit, bounce, knock and a short looping tune (music). Deterministic:
+// the same build always writes the same bytes, so no audio binaries live in the repository.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -137,6 +137,19 @@ int main(int argc, char** argv) {
             }
         }
         Write(folder, "music", music);
+
+        // Drawn last, so the clips above keep their bytes.
+        // A ball off the platform: a short rising "boing" (distinct from the figure's falling pop).
+        double bouncePhase = 0;
+        Write(folder, "bounce", Render(0.14, [&](double t) {
+                  bouncePhase += kTau * (260 + 900 * (1 - std::exp(-t * 30))) / kRate;
+                  return std::exp(-t * 28) * std::sin(bouncePhase);
+              }));
+        // A ball off a wall or ledge: a dry wooden knock, quiet and short (it happens often).
+        Write(folder, "knock", Render(0.05, [&](double t) {
+                  return std::exp(-t * 140) * (0.6 * std::sin(kTau * 520 * t) +
+                                               0.35 * std::sin(kTau * 1370 * t) + 0.25 * noise.Next());
+              }));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "soundgen: %s\n", e.what());
         return 1;

@@ -60,6 +60,40 @@ Key TranslateKey(SDL_Keycode k) {
     }
 }
 
+// A gamepad arrives as the keys it stands for: A presses the main button (Return), B and Back go back, the
+// d-pad moves, the shoulders hold (Up).
+Key PadButton(Uint8 b) {
+    switch (b) {
+        case SDL_CONTROLLER_BUTTON_A:
+            return Key::Return;
+        case SDL_CONTROLLER_BUTTON_B:
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return Key::Escape;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return Key::Left;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return Key::Right;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            return Key::Up;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return Key::Down;
+        default:
+            return Key::Unknown;
+    }
+}
+
+// A stick reading in -1…1 with a small dead zone (sticks rarely rest at exactly 0).
+float StickValue(Sint16 raw) {
+    constexpr float kDeadZone = 0.2f;
+    const float v = raw < 0 ? static_cast<float>(raw) / 32768.f : static_cast<float>(raw) / 32767.f;
+    if (v > -kDeadZone && v < kDeadZone)
+        return 0;
+    const float sign = v < 0 ? -1.f : 1.f;
+    return sign * (sign * v - kDeadZone) / (1 - kDeadZone);
+}
+
 int MouseButton(Uint8 b) {
     switch (b) {
         case SDL_BUTTON_RIGHT:
@@ -180,6 +214,21 @@ std::optional<PlatformEvent> EventTranslator::Translate(const SDL_Event& e, cons
             }
             return p;
         }
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            p.kind =
+                e.type == SDL_CONTROLLERBUTTONDOWN ? PlatformEventKind::KeyDown : PlatformEventKind::KeyUp;
+            p.key = PadButton(e.cbutton.button);
+            if (p.key == Key::Unknown)
+                return std::nullopt;
+            return p;
+        case SDL_CONTROLLERAXISMOTION:
+            if (e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTX && e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY)
+                return std::nullopt;
+            p.kind = PlatformEventKind::PadAxis;
+            p.button = e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX ? 0 : 1;
+            p.x = StickValue(e.caxis.value) * (p.button == 1 ? -1.f : 1.f);  // SDL's y points down
+            return p;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             if (e.key.repeat != 0 || e.key.keysym.sym == SDLK_F11) {

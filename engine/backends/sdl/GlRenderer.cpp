@@ -300,12 +300,18 @@ void GlRenderer::Render(const render::RenderFrame& frame, render::RenderAssets& 
     screenWidth_ = screenWidth;
     screenHeight_ = screenHeight;
     FreeReleased(assets);
+    if (drawableWidth_ > 0) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, drawableWidth_, drawableHeight_);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
     glFrontFace(GL_CW);  // see MeshData.h: outward faces are clockwise seen from outside
     glCullFace(GL_BACK);
     frame.SortedCameras(cameraOrder_);
     if (cameraOrder_.empty()) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glViewport(0, 0, screenWidth, screenHeight);
+        glViewport(viewX_, viewY_, screenWidth, screenHeight);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
@@ -315,7 +321,7 @@ void GlRenderer::Render(const render::RenderFrame& frame, render::RenderAssets& 
 
     // Screen-space canvases over everything.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, screenWidth, screenHeight);
+    glViewport(viewX_, viewY_, screenWidth, screenHeight);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
@@ -348,8 +354,9 @@ void GlRenderer::DrawCamera(const render::CameraPass& pass, render::RenderAssets
         height = entry->height;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    const GLint vx = static_cast<GLint>(std::lround(pass.viewport.x * static_cast<float>(width)));
-    const GLint vy = static_cast<GLint>(std::lround(pass.viewport.y * static_cast<float>(height)));
+    const GLint ox = fbo == 0 ? viewX_ : 0, oy = fbo == 0 ? viewY_ : 0;
+    const GLint vx = ox + static_cast<GLint>(std::lround(pass.viewport.x * static_cast<float>(width)));
+    const GLint vy = oy + static_cast<GLint>(std::lround(pass.viewport.y * static_cast<float>(height)));
     const GLsizei vw = static_cast<GLsizei>(std::lround(pass.viewport.width * static_cast<float>(width)));
     const GLsizei vh = static_cast<GLsizei>(std::lround(pass.viewport.height * static_cast<float>(height)));
     glViewport(vx, vy, vw, vh);
@@ -559,9 +566,17 @@ void GlRenderer::FlushUi(const Mat4& transform) {
     uiBatchStarts_.clear();
 }
 
+void GlRenderer::SetWindowView(int viewX, int viewY, int drawableWidth, int drawableHeight) {
+    viewX_ = viewX;
+    viewY_ = viewY;
+    drawableWidth_ = drawableWidth;
+    drawableHeight_ = drawableHeight;
+}
+
 render::Image GlRenderer::ReadScreen() const {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    render::Image image(screenWidth_, screenHeight_);
+    render::Image image(drawableWidth_ > 0 ? drawableWidth_ : screenWidth_,
+                        drawableHeight_ > 0 ? drawableHeight_ : screenHeight_);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
     return image;

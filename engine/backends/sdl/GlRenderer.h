@@ -39,11 +39,17 @@ public:
     // Reads the default framebuffer as the last Render left it (call before swapping) or a render target;
     // bottom row first. Before any Render the screen reads as empty.
     render::Image ReadScreen() const;
+    // Where the screen sits in the window: Render draws the screen into this rectangle of the drawable
+    // (pixels, origin bottom-left) and clears the rest (the bars) to black; ReadScreen then reads the whole
+    // drawable, bars included, as the player sees it. Unset, the screen is the whole drawable.
+    void SetWindowView(int viewX, int viewY, int drawableWidth, int drawableHeight);
     render::Image ReadTarget(render::TextureHandle target, const render::RenderAssets& assets);
     // Writes the current screen contents as a PNG; throws std::runtime_error naming the file on failure.
     void SaveScreenshot(const std::string& path) const;
 
     const RenderStats& Stats() const { return stats_; }
+    int ViewX() const { return viewX_; }
+    int ViewY() const { return viewY_; }
 
     // Draws every variant of the collection once, off screen and with nothing visible (a degenerate triangle
     // through that variant's program and state), so drivers that compile lazily (Mesa does) do it now.
@@ -109,6 +115,8 @@ private:
     std::vector<std::pair<float, const render::ParticleQuad*>> particleOrder_;
     RenderStats stats_;
     int screenWidth_ = 0, screenHeight_ = 0;  // of the last Render
+    int viewX_ = 0, viewY_ = 0;
+    int drawableWidth_ = 0, drawableHeight_ = 0;  // 0: the screen is the drawable
 };
 
 }  // namespace engine::sdl

@@ -10,6 +10,8 @@
 //                                         are dropped. Escape and the Android back key are Key::Escape,
 //                                         both Enter keys Key::Return. F11 (fullscreen) is handled by the
 //                                         window, not sent.
+//  PadAxis                                a game controller's left stick: `button` 0 = x (right), 1 = y (up),
+//                                         `x` = the position in -1…1 (a dead zone reads 0).
 //  Resized                                x, y = the new drawable size in pixels.
 //  Quit                                   the window was closed (or the system asked the program to quit).
 //  FocusLost / FocusGained                the window lost or regained keyboard focus.
@@ -26,6 +28,7 @@ enum class PlatformEventKind : uint8_t {
     Scroll,
     KeyDown,
     KeyUp,
+    PadAxis,
     Resized,
     Quit,
     FocusLost,

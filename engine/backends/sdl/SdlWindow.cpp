@@ -2,7 +2,11 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
+
+#include "engine/render/Image.h"
 
 namespace engine::sdl {
 
@@ -38,6 +42,12 @@ WindowResult SdlWindow::Open(const WindowOptions& options) {
         return result;  // the destructor quits the subsystem
     }
     w->fullscreen_ = options.fullscreen;
+    if (!options.iconFile.empty())
+        w->SetIcon(options.iconFile);
+    if (options.minWidth > 0 && options.minHeight > 0)
+        SDL_SetWindowMinimumSize(w->window_, options.minWidth, options.minHeight);
+    // Controllers already plugged in arrive as "device added" events once the subsystem runs.
+    w->controllers_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     w->context_ = SDL_GL_CreateContext(w->window_);
     if (w->context_ == nullptr) {
         result.error = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
@@ -54,7 +64,33 @@ WindowResult SdlWindow::Open(const WindowOptions& options) {
     return result;
 }
 
+bool SdlWindow::SetIcon(const std::string& pngFile) {
+    render::Image image;
+    try {
+        image = render::LoadImageFile(pngFile);
+    } catch (const std::exception&) {
+        return false;
+    }
+    // SDL wants rows top-down; RGBA bytes in memory order are SDL's ABGR8888 on little-endian machines.
+    std::vector<std::uint8_t> rows(image.rgba.size());
+    const std::size_t stride = static_cast<std::size_t>(image.width) * 4;
+    for (int y = 0; y < image.height; ++y)
+        std::copy_n(image.rgba.data() + static_cast<std::size_t>(image.height - 1 - y) * stride, stride,
+                    rows.data() + static_cast<std::size_t>(y) * stride);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        rows.data(), image.width, image.height, 32, static_cast<int>(stride), SDL_PIXELFORMAT_RGBA32);
+    if (surface == nullptr)
+        return false;
+    SDL_SetWindowIcon(window_, surface);
+    SDL_FreeSurface(surface);
+    return true;
+}
+
 SdlWindow::~SdlWindow() {
+    for (SDL_GameController* pad : pads_)
+        SDL_GameControllerClose(pad);
+    if (controllers_)
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (context_ != nullptr) {
         SDL_GL_DeleteContext(context_);
     }
@@ -90,6 +126,19 @@ bool SdlWindow::PollEvents(std::vector<PlatformEvent>& out) {
     while (SDL_PollEvent(&e) != 0) {
         if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && e.key.repeat == 0) {
             ToggleFullscreen();
+        }
+        if (e.type == SDL_CONTROLLERDEVICEADDED && SDL_IsGameController(e.cdevice.which)) {
+            if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which))
+                pads_.push_back(pad);
+        }
+        if (e.type == SDL_CONTROLLERDEVICEREMOVED) {
+            for (auto it = pads_.begin(); it != pads_.end(); ++it) {
+                if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) == e.cdevice.which) {
+                    SDL_GameControllerClose(*it);
+                    pads_.erase(it);
+                    break;
+                }
+            }
         }
         const ScreenGeometry g = e.type == SDL_WINDOWEVENT ? Geometry() : geometry;
         if (std::optional<PlatformEvent> p = translator_.Translate(e, g)) {

@@ -1,7 +1,8 @@
 #pragma once
 // The game window: SDL2 video with an OpenGL 3.3 core context (functions through libepoxy), portrait
 // 540 x 960 by default, resizable, high-DPI aware (the GL drawable may be larger than the window in points;
-// everything the engine sees is in drawable pixels). F11 toggles desktop fullscreen.
+// everything the engine sees is in drawable pixels). F11 toggles desktop fullscreen. Game controllers are
+// opened as they are plugged in (SDL's game-controller API; without that subsystem there is no gamepad).
 //
 // Open() never aborts: without a display (no DISPLAY, SDL video failing) it returns an error result whose
 // message the app prints as one line before suggesting --headless and exiting with code 2.
@@ -45,6 +46,8 @@ public:
     bool Fullscreen() const { return fullscreen_; }
     // Returns whether the driver accepted it (adaptive vsync is tried first, then plain).
     bool SetVsync(bool on);
+    // Shows the PNG as the window's icon; false (nothing changes) when it cannot be read.
+    bool SetIcon(const std::string& pngFile);
     bool Vsync() const { return vsync_; }
     std::string GlDescription() const;  // "renderer / version", for logs
 
@@ -58,6 +61,8 @@ private:
     bool fullscreen_ = false;
     bool vsync_ = false;
     bool quit_ = false;
+    bool controllers_ = false;  // the game-controller subsystem started
+    std::vector<SDL_GameController*> pads_;
     EventTranslator translator_;
 };
 

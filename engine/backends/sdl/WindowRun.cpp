@@ -55,15 +55,23 @@ int RunWindow(const WindowRunOptions& options, const std::function<void(Runtime&
         sound = SdlAudioBackend::Open(audioError);
     }
 
-    auto platform = std::make_unique<SdlPlatform>(window, options.profileDir);
+    auto platform =
+        std::make_unique<SdlPlatform>(window, options.screenshotFolder, options.window.portraitView);
     SdlPlatform& sdlPlatform = *platform;
     sdlPlatform.SetRenderer(&renderer);
+    sdlPlatform.SetScreenshotListener(options.screenshotSaved);
+    sdlPlatform.SetPlayerInputIgnored(options.ignorePlayerInput);
 
     RuntimeOptions runtimeOptions;
-    runtimeOptions.profileDir = options.profileDir;
+    runtimeOptions.profileDir = options.logDir;
+    runtimeOptions.seed = options.seed;
+    runtimeOptions.logOutput = options.logOutput;
+    runtimeOptions.diagnosticsOutput = options.diagnosticsOutput;
     runtimeOptions.screen = sdlPlatform.CurrentScreen();
     runtimeOptions.platform = std::move(platform);
     runtimeOptions.frameDriver = std::make_unique<RealClockDriver>();
+    if (options.adjustRuntime)
+        options.adjustRuntime(runtimeOptions);
     // Declared after the window: the runtime (and the GL objects its render module owns) goes first.
     Runtime runtime(std::move(runtimeOptions));
     if (!sound) {

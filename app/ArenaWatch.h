@@ -1,0 +1,33 @@
+#pragma once
+// Counts, over a headless run, the physics bodies that left the arena (through a wall, the ceiling or a
+// pane: falling out of the bottom is how a ball is lost, and is not counted) and the bodies whose pose
+// turned NaN; each body is counted once (and named on stderr). Checked after the fixed steps of every 10th
+// frame.
+#include <cstdint>
+#include <set>
+
+#include "engine/core/EngineModule.h"
+
+namespace app {
+
+class ArenaWatch final : public engine::EngineModule {
+public:
+    // The arena's inner faces (content/LEVELS.md) with a margin for a ball's radius and a frame of travel.
+    static constexpr float kHalfWidth = 34;
+    static constexpr float kCeiling = 70;
+    static constexpr float kHalfDepth = 6;
+    // Below the visible bottom the walls and panes end: what is there is falling out, not escaping.
+    static constexpr float kBottom = -45;
+
+    std::string_view ModuleName() const override { return "arena-watch"; }
+    void OnFixedStepsDone(engine::Runtime& runtime) override;
+
+    int Escapes() const { return static_cast<int>(_escaped.size()); }
+    int NanBodies() const { return static_cast<int>(_nan.size()); }
+
+private:
+    std::set<std::uint64_t> _escaped;
+    std::set<std::uint64_t> _nan;
+};
+
+}  // namespace app

@@ -1,0 +1,96 @@
+#pragma once
+// An entity: one component per scene object that gathers the object's entity components and decides, by
+// the set of those that are enabled, which systems handle it.
+//
+// Set-up (creation step): every EntityComponent on the object is mapped under its exact run-time type (a
+// second one of the same type fails the set-up with a duplicate-key error), the process-wide container is
+// taken, and the entity registers. Enabling registers, disabling unregisters. The enabled set starts empty
+// and is recomputed in the late update after any enabling, disabling or first frame of one of its
+// components (NeedToUpdateRegistration), and only while the object is active itself.
+//
+// Lookups are by exact type: EComponent<T>() does not find a subclass of T mapped under its own type. A
+// mapped component that has been destroyed counts as absent.
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/SceneObject.h"
+#include "entities/EntityComponent.h"
+#include "entities/MemberSet.h"
+
+namespace RxECS::Core {
+
+class EntitiesContainer;
+
+class Entity final : public engine::Component, public SetMember {
+    ENGINE_TYPE(Entity, engine::Component)
+
+public:
+    Entity();
+    ~Entity() override;
+
+    // A registration update is due at the next late update.
+    bool NeedToUpdateRegistration = false;
+
+    // The component mapped under exactly T, or null.
+    template <class T>
+    T* EComponent() const {
+        return static_cast<T*>(Find(typeid(T)));
+    }
+    // That component, or else a new T added to the object and mapped.
+    template <class T>
+    T& AddEComponent() {
+        static_assert(std::is_base_of_v<EntityComponent<>, T>, "AddEComponent: T is an entity component");
+        if (T* existing = EComponent<T>())
+            return *existing;
+        T& added = GetObject().AddComponent<T>();
+        Map(added);
+        return added;
+    }
+    template <class T>
+    bool HasComponent() const {
+        return Find(typeid(T)) != nullptr;
+    }
+    template <class T>
+    void EnableComponent() {
+        AddEComponent<T>().Enable();
+    }
+    template <class T>
+    void DisableComponent() {
+        if (T* component = EComponent<T>())
+            component->Disable();
+    }
+
+    // The run-time types of the components that were enabled at the last registration update (a set: each
+    // type once, in the order the components were mapped).
+    const std::vector<std::type_index>& EnabledComponents() const { return _enabledComponents; }
+
+    // Recomputes the enabled set and announces it (only while the object is active itself). The late update
+    // does this when NeedToUpdateRegistration is set.
+    void UpdateRegistration();
+
+    void Awake() override;
+    void OnEnabled() override;
+    void OnDisabled() override;
+    void LateUpdate() override;
+
+private:
+    friend class EntityComponent<>;
+    EntityComponent<>* Find(std::type_index type) const;
+    // Maps the component under its run-time type (nothing if it is mapped already); another component of
+    // that type throws std::invalid_argument.
+    void Map(EntityComponent<>& component);
+
+    engine::Handle<EntitiesContainer> _entitiesContainer;
+    // The components and, beside them in the same order, their run-time types (the map's keys, kept with
+    // the entity so lookups touch no component). A destroyed component leaves the set by itself.
+    MemberSet<EntityComponent<>> _allComponents;
+    std::vector<std::type_index> _componentTypes;
+    std::vector<std::type_index> _enabledComponents;
+};
+
+}  // namespace RxECS::Core
+
+// EntityComponent<T>::GetAllEntities() asks the container.
+#include "entities/EntitiesContainer.h"

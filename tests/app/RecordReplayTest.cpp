@@ -1,0 +1,106 @@
+// Record and replay of whole headless sessions: a recorded run played back twice gives identical reports,
+// with the recorded run's level results, money and settings store; a recording of other content, or one
+// that is not a recording, is refused before anything runs.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "app/HeadlessSession.h"
+#include "app/ReportRecorder.h"
+#include "app/SessionRecording.h"
+#include "tests/support/TempFolder.h"
+
+namespace apptest {
+using testsupport::TempFolder;
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+Json ReadJson(const std::string& file) {
+    std::ifstream in(file);
+    return Json::parse(in);
+}
+
+app::Options Replay(const TempFolder& folder, const std::string& recording, const std::string& name) {
+    app::Options o;
+    o.mode = app::Mode::Headless;
+    o.contentDir = WC_TEST_CONTENT_DIR;
+    o.replayFile = recording;
+    o.profileDir = (folder.Path() / (name + "-profile")).string();
+    o.reportFile = (folder.Path() / (name + "-report.json")).string();
+    return o;
+}
+
+TEST(RecordReplay, ARecordedSessionReplaysExactlyAndTwiceAlike) {
+    TempFolder folder;
+    std::ostringstream errors;
+    app::Options record;
+    record.mode = app::Mode::Headless;
+    record.contentDir = WC_TEST_CONTENT_DIR;
+    record.profileDir = (folder.Path() / "recorded-profile").string();
+    record.seed = 11;
+    record.autoplay = true;
+    record.untilResults = 1;
+    record.frames = 5000;
+    record.recordFile = (folder.Path() / "session.wcrec").string();
+    record.reportFile = (folder.Path() / "recorded-report.json").string();
+    ASSERT_EQ(app::HeadlessSession(record, errors).Run(), 0) << errors.str();
+
+    const app::Options first = Replay(folder, *record.recordFile, "first");
+    const app::Options second = Replay(folder, *record.recordFile, "second");
+    ASSERT_EQ(app::HeadlessSession(first, errors).Run(), 0) << errors.str();
+    ASSERT_EQ(app::HeadlessSession(second, errors).Run(), 0) << errors.str();
+    EXPECT_EQ(errors.str(), "");
+
+    const Json recorded = ReadJson(*record.reportFile);
+    const Json a = app::StripWallKeys(ReadJson(*first.reportFile));
+    const Json b = app::StripWallKeys(ReadJson(*second.reportFile));
+    EXPECT_EQ(a, b);
+    ASSERT_FALSE(recorded["levels"].empty()) << "the autoplay player finished no level to compare";
+    for (const char* key : {"seed", "frames", "gameTime", "levels", "store"})
+        EXPECT_EQ(a[key], app::StripWallKeys(recorded)[key]) << key;
+    EXPECT_EQ(a["replay"]["divergences"], 0);
+}
+
+TEST(RecordReplay, OtherContentOrAnotherFileIsRefusedBeforeAnythingRuns) {
+    TempFolder folder;
+    std::ostringstream errors;
+    app::Options record;
+    record.mode = app::Mode::Headless;
+    record.contentDir = WC_TEST_CONTENT_DIR;
+    record.profileDir = (folder.Path() / "p").string();
+    record.frames = 5;
+    record.recordFile = (folder.Path() / "short.wcrec").string();
+    ASSERT_EQ(app::HeadlessSession(record, errors).Run(), 0) << errors.str();
+
+    // The same session, said to be recorded with other content.
+    std::ifstream in(*record.recordFile);
+    std::string header, rest, line;
+    std::getline(in, header);
+    while (std::getline(in, line))
+        rest += line + "\n";
+    Json h = Json::parse(header);
+    h["content"] = "0123456789abcdef";
+    const std::string other = folder.File("other.wcrec", h.dump() + "\n" + rest);
+    const std::string notOne = folder.File("not.wcrec", "{\"hello\": 1}\n");
+
+    struct Case {
+        std::string file;
+        std::string message;
+    };
+    for (const Case& c :
+         {Case{other, "was made with other content (content hash 0123456789abcdef"},
+          Case{notOne, "not.wcrec:1: not a wobblecrash session recording"},
+          Case{(folder.Path() / "missing.wcrec").string(), "missing.wcrec: cannot be read"}}) {
+        SCOPED_TRACE(c.file);
+        std::ostringstream refused;
+        app::Options o = Replay(folder, c.file, "refused");
+        EXPECT_EQ(app::HeadlessSession(o, refused).Run(), 2);
+        EXPECT_NE(refused.str().find(c.message), std::string::npos) << refused.str();
+        EXPECT_FALSE(std::filesystem::exists(*o.profileDir)) << "nothing is touched";
+    }
+}
+
+}  // namespace
+}  // namespace apptest
