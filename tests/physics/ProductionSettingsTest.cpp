@@ -99,8 +99,8 @@ TEST_F(ProductionSettings, BonesOfOneFigureDoNotCollideButOtherFiguresDo) {
     for (int i = 0; i < 5; ++i)
         EXPECT_FALSE(touching(first, last));
 
-    // A bone of another figure in the same place still collides.
-    const std::vector<BodyId> b = Figure({0, 5.1f, 0});
+    // A bone of another figure laid over the first bone (where the earlier bounce left it) still collides.
+    const std::vector<BodyId> b = Figure(world.GetPose(a[0]).position + Vec3{0, 0.1f, 0});
     EXPECT_TRUE(touching(first, world.BodyShapes(b[0])[0]));
 }
 
