@@ -8,18 +8,28 @@
 // -1 none within the cap); play_game_s_per_wall_s and play_physics_share are the same two figures counted
 // from the moment play starts (without the start-up, the loading screen and the lobby). The summary line
 // "median" gives the median game_s_per_wall_s over the levels.
+// level_start_ms is what a retry or replay of the level costs the game: the level template comes from the
+// runtime's asset cache (read and parsed once, when the level list was loaded) and is instantiated afresh;
+// level_parse_ms is what reading, parsing and building the level file costs, i.e. what each start would
+// cost without that cache. Both are medians over kStartSamples starts in the session's own runtime.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <optional>
 #include <sstream>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 #include "app/HeadlessSession.h"
 #include "engine/backends/headless/HeadlessRuntime.h"
+#include "engine/content/Instantiate.h"
+#include "engine/content/Template.h"
 #include "engine/core/EngineModule.h"
 #include "engine/store/SettingsStore.h"
 
@@ -55,6 +65,39 @@ private:
 };
 
 constexpr double kGameSecondsCap = 180;
+constexpr int kStartSamples = 7;
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+double MillisecondsSince(Clock::time_point t) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
+
+// The two level-start figures (see the top of the file), measured in the finished session's runtime.
+std::pair<double, double> LevelStartCosts(engine::Runtime& rt, int level) {
+    char path[32];
+    std::snprintf(path, sizeof path, "levels/level%02d.json", level);
+    engine::Assets& assets = *rt.Holder<engine::Assets>();
+    std::vector<double> start, parse;
+    for (int i = 0; i < kStartSamples; ++i) {
+        auto t = Clock::now();
+        const auto cached = assets.Load<engine::Template>(path);
+        engine::SceneObject& instance = engine::Instantiate(rt, *cached);
+        start.push_back(MillisecondsSince(t));
+        rt.Destroy(instance);
+        t = Clock::now();
+        engine::ContentErrors errors;
+        engine::AssetLoad load(rt, assets, path, errors);
+        const engine::LoadedAsset fresh = engine::LoadTemplate(load);
+        parse.push_back(MillisecondsSince(t));
+        if (!fresh)
+            return {-1, -1};
+    }
+    return {Median(start), Median(parse)};
+}
 std::vector<double> g_rates;
 
 std::filesystem::path ContentRoot() {
@@ -64,6 +107,7 @@ std::filesystem::path ContentRoot() {
 void BM_Level(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
     double rate = 0, share = 0, gameSeconds = 0, result = -1, playRate = 0, playShare = 0;
+    double levelStart = 0, levelParse = 0;
     for (auto _ : state) {
         const auto profile = std::filesystem::temp_directory_path() /
                              ("wc-level-sim-" + std::to_string(::getpid()) + "-" + std::to_string(level));
@@ -117,6 +161,7 @@ void BM_Level(benchmark::State& state) {
         share = wall > 0 ? physics.seconds / wall : 0;
         const auto& results = session.Recorder().Results();
         result = results.empty() ? -1 : (results.front().win ? 1 : 0);
+        std::tie(levelStart, levelParse) = LevelStartCosts(session.Runtime(), level);
         session.Finish();
         std::filesystem::remove_all(profile);
     }
@@ -126,6 +171,8 @@ void BM_Level(benchmark::State& state) {
     state.counters["result"] = result;
     state.counters["play_game_s_per_wall_s"] = playRate;
     state.counters["play_physics_share"] = playShare;
+    state.counters["level_start_ms"] = levelStart;
+    state.counters["level_parse_ms"] = levelParse;
     g_rates.push_back(rate);
 }
 BENCHMARK(BM_Level)->DenseRange(1, 10)->Iterations(1)->Unit(benchmark::kMillisecond);

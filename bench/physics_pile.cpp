@@ -3,6 +3,11 @@
 //   PileThroughWorld/N/M  the same scene through engine::PhysicsWorld (events, materials, filtering on)
 //   PileThroughEngine/N/M the same scene as scene objects with rigid-body, collider and joint components,
 //                         stepped by the headless runtime's frame loop (one 0.02 s fixed step per frame)
+//   PileProduction/N/M    PileThroughEngine with the world's production settings (kProduction): figures at
+//                         rest sleep, a figure's bones do not collide, resting pairs are carried unread
+// Each variant runs kRepetitions times (a fresh pile each time) with the runs of all variants shuffled
+// together, and the median is reported, so machine drift spreads over every side instead of landing on the
+// last one. The counter `contacts` is the touching pairs per step, to check that the sides did the same work.
 // The scene is described once (PileLayout) and each builder turns it into bodies, so a further builder
 // (the scene-object / component path) only needs a Build function and a BENCHMARK line.
 // `physics_pile --stability` runs 20 ragdolls and 50 balls for 10,000 steps and checks every body stays
@@ -33,6 +38,7 @@ constexpr float kStep = 0.02f;
 constexpr float kGravity = -30.f;
 constexpr float kBallRadius = 0.8f;
 constexpr int kStepsPerRun = 500;
+constexpr int kRepetitions = 9;
 
 struct BoxPart {
     Vec3 center, size;
@@ -171,6 +177,14 @@ struct RawPile {
     }
 
     void Step() { world.stepSimulation(kStep, 0, kStep); }
+
+    // Touching body pairs (every body here has one shape, so pairs of shapes too).
+    std::size_t Contacts() {
+        std::size_t n = 0;
+        for (int i = 0; i < dispatcher.getNumManifolds(); ++i)
+            n += dispatcher.getManifoldByIndexInternal(i)->getNumContacts() > 0;
+        return n;
+    }
 };
 
 // ------------------------------------------------------------------------------------ through the world
@@ -226,9 +240,19 @@ struct WorldPile {
     }
 
     void Step() { world.Step(kStep); }
+    std::size_t Contacts() const { return world.TouchingPairCount(); }
 };
 
 // ------------------------------------------------------------------------------------ engine components
+
+const PhysicsWorldSettings kProduction = [] {
+    PhysicsWorldSettings s;
+    s.sleepLinearSpeed = 1.5f;
+    s.sleepAngularSpeed = 2.f;
+    s.jointedBodiesCollide = false;
+    s.readOnlyChangedPairs = true;
+    return s;
+}();
 
 struct EnginePile {
     HeadlessRuntime rt{[] {
@@ -238,7 +262,8 @@ struct EnginePile {
     }()};
     std::vector<Rigidbody*> dynamic;
 
-    explicit EnginePile(const PileLayout& l) {
+    explicit EnginePile(const PileLayout& l, const PhysicsWorldSettings& settings = {}) {
+        PhysicsModule::Of(rt).World().Configure(settings);
         PhysicsModule::Of(rt).World().SetGravity({0, kGravity, 0});
         const PhysicsMaterial wall{0.5f, 1, CombineRule::Multiply, CombineRule::Multiply};
         const PhysicsMaterial flesh{0.5f, 0, CombineRule::Multiply, CombineRule::Multiply};
@@ -297,6 +322,15 @@ struct EnginePile {
     }
 
     void Step() { rt.Step(1); }
+    std::size_t Contacts() { return PhysicsModule::Of(rt).World().TouchingPairCount(); }
+    std::size_t Awake() const {
+        return static_cast<std::size_t>(std::count_if(dynamic.begin(), dynamic.end(),
+                                                      [](const Rigidbody* r) { return !r->IsSleeping(); }));
+    }
+};
+
+struct ProductionPile : EnginePile {
+    explicit ProductionPile(const PileLayout& l) : EnginePile(l, kProduction) {}
 };
 
 // ------------------------------------------------------------------------------------------- benchmarks
@@ -304,9 +338,15 @@ struct EnginePile {
 template <class Pile>
 void RunPile(benchmark::State& state) {
     Pile pile(MakeLayout(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
-    for (auto _ : state)
+    std::size_t contacts = 0;
+    for (auto _ : state) {
         pile.Step();
+        contacts += pile.Contacts();
+    }
     state.counters["bodies"] = static_cast<double>(state.range(0) * 11 + state.range(1));
+    state.counters["contacts"] = static_cast<double>(contacts) / static_cast<double>(state.iterations());
+    if constexpr (requires { pile.Awake(); })
+        state.counters["awake_at_end"] = static_cast<double>(pile.Awake());
 }
 
 void PileRawBullet(benchmark::State& state) {
@@ -318,19 +358,25 @@ void PileThroughWorld(benchmark::State& state) {
 void PileThroughEngine(benchmark::State& state) {
     RunPile<EnginePile>(state);
 }
+void PileProduction(benchmark::State& state) {
+    RunPile<ProductionPile>(state);
+}
 
 // Every run steps the same scene the same number of times, so the variants compare like with like.
-#define PILE_SIZES(name)           \
-    BENCHMARK(name)                \
-        ->Args({10, 20})           \
-        ->Args({30, 50})           \
-        ->Args({100, 100})         \
-        ->Iterations(kStepsPerRun) \
+#define PILE_SIZES(name)            \
+    BENCHMARK(name)                 \
+        ->Args({10, 20})            \
+        ->Args({30, 50})            \
+        ->Args({100, 100})          \
+        ->Iterations(kStepsPerRun)  \
+        ->Repetitions(kRepetitions) \
+        ->ReportAggregatesOnly()    \
         ->Unit(benchmark::kMicrosecond)
 
 PILE_SIZES(PileRawBullet);
 PILE_SIZES(PileThroughWorld);
 PILE_SIZES(PileThroughEngine);
+PILE_SIZES(PileProduction);
 
 template <class Pile, class PositionOf>
 int RunStability(const char* path, PositionOf positionOf) {
@@ -392,7 +438,17 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "--compare") == 0)
             return RunCompare();
     }
-    benchmark::Initialize(&argc, argv);
+    // Shuffled repetitions unless the command line says otherwise.
+    std::vector<char*> args(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    const bool chosen = std::any_of(args.begin() + 1, args.end(), [](const char* a) {
+        return std::strncmp(a, "--benchmark_enable_random_interleaving", 38) == 0;
+    });
+    if (!chosen)
+        args.insert(args.begin() + 1, interleave);
+    int count = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    benchmark::Initialize(&count, args.data());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

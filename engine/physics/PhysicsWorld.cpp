@@ -26,6 +26,28 @@ float DragToDamping(float drag) {
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
+void PhysicsWorld::Configure(const PhysicsWorldSettings& settings) {
+    Impl& w = *impl_;
+    const bool refilter = settings.jointedBodiesCollide != w.settings.jointedBodiesCollide;
+    w.settings = settings;
+    w.filter.jointedBodiesCollide = settings.jointedBodiesCollide;
+    for (BodyRecord& b : w.bodies)
+        if (b.alive)
+            w.ApplySleeping(b);
+    if (refilter) {
+        w.UpdateFigures();
+        for (BodyRecord& b : w.bodies)
+            if (b.alive && b.inWorld && b.figure != 0) {
+                w.RemoveFromWorld(b);
+                w.AddToWorld(b);
+            }
+    }
+}
+
+const PhysicsWorldSettings& PhysicsWorld::Settings() const {
+    return impl_->settings;
+}
+
 void PhysicsWorld::SetGravity(Vec3 gravity) {
     impl_->world.setGravity(ToBt(gravity));
     for (BodyRecord& b : impl_->bodies)
@@ -59,6 +81,10 @@ void PhysicsWorld::Step(float dt) {
 
 std::uint64_t PhysicsWorld::StepCount() const {
     return impl_->steps;
+}
+
+std::size_t PhysicsWorld::TouchingPairCount() const {
+    return impl_->previousPairs.size();  // the latest step's pairs, kept for the next step's merge
 }
 
 std::span<const PhysicsEvent> PhysicsWorld::Events() const {
@@ -152,6 +178,7 @@ BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
     const std::uint32_t slot = Impl::Allocate(w.bodies, w.freeBodies);
     BodyRecord& b = w.bodies[slot];
     b.alive = true;
+    b.figure = 0;
     b.serial = w.nextSerial++;
     b.tag = desc.tag;
     b.type = desc.type;
@@ -173,6 +200,7 @@ BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
     b.rb->setUserIndex(static_cast<int>(slot));
     b.rb->setUserIndex2(kNoTrigger);
     b.rb->setDamping(DragToDamping(b.drag), DragToDamping(b.angularDrag));
+    w.ApplySleeping(b);
     b.previous = b.rb->getWorldTransform();
     w.RebuildCollisionShape(b);
     return {slot, b.generation};

@@ -3,6 +3,7 @@
 // Bullet underneath; nothing of Bullet shows here. One world per Runtime; the frame loop calls Step() once
 // per fixed step (0.02 s) and then hands Events() to the components. See engine/physics/README.md for the
 // design decisions (event order, determinism, filtering, triggers).
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -27,6 +28,22 @@ struct RaycastHit {
 
 constexpr std::uint32_t kAllLayers = 0xffffffffu;
 
+// How much work a world does per step. The defaults simulate and report everything; a game with many
+// figures at rest turns the savings on (see engine/physics/README.md, "Production settings").
+struct PhysicsWorldSettings {
+    // A dynamic body whose speeds stay below these (units and radians per second) for two seconds, together
+    // with every body it touches or is jointed to, falls asleep until something hits or moves it.
+    float sleepLinearSpeed = 0.8f;
+    float sleepAngularSpeed = 1.f;
+    // Off: bodies linked through a chain of joints (the bones of one figure) never collide with each other;
+    // the two ends of one joint follow the joint's own collideConnected either way.
+    bool jointedBodiesCollide = true;
+    // On: a touching pair of two sleeping (or static) bodies is carried to the next step unread, since
+    // nothing about it can change, instead of being read back from Bullet and sorted again. Pairs that
+    // report stay with contact points are always read.
+    bool readOnlyChangedPairs = false;
+};
+
 class PhysicsWorld {
 public:
     PhysicsWorld();
@@ -35,6 +52,9 @@ public:
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
     // --- world ---------------------------------------------------------------------------------------------
+    // Applies to existing bodies and joints too; the next step sees the new settings.
+    void Configure(const PhysicsWorldSettings& settings);
+    const PhysicsWorldSettings& Settings() const;
     void SetGravity(Vec3 gravity);
     Vec3 Gravity() const;
     // Layers 0..31; std::out_of_range for others. Changing the table refilters every existing pair.
@@ -44,6 +64,8 @@ public:
     // One simulation step of `dt` seconds; then the step's events are ready in Events().
     void Step(float dt);
     std::uint64_t StepCount() const;
+    // Shape pairs touching after the latest step (what the step's events were built from).
+    std::size_t TouchingPairCount() const;
 
     // Events of the latest step, in a deterministic order (by the creation order of the pair's shapes).
     // Valid until the next Step(); destroying or changing bodies meanwhile is safe.

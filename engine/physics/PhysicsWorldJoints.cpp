@@ -99,8 +99,10 @@ JointId PhysicsWorld::Impl::AddJoint(JointKind kind, BodyId bodyA, BodyId bodyB,
     j.collideConnected = collideConnected;
     j.constraint = std::move(constraint);
     a->joints.push_back(slot);
-    if (slotB != PhysicsId<void>::kNone)
+    if (slotB != PhysicsId<void>::kNone) {
         bodies[slotB].joints.push_back(slot);
+        figuresDirty = true;
+    }
     return {slot, j.generation};
 }
 
@@ -116,6 +118,7 @@ void PhysicsWorld::Impl::DestroyJoint(std::uint32_t slot) {
     };
     drop(j.bodyA);
     drop(j.bodyB);
+    figuresDirty |= j.bodyB != PhysicsId<void>::kNone;
     j.constraint.reset();
     j.alive = false;
     ++j.generation;

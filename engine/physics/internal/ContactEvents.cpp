@@ -29,12 +29,49 @@ std::uint32_t PhysicsWorld::Impl::ResolveShape(const btCollisionObject* object, 
     return b.childShapes[0];
 }
 
+bool PhysicsWorld::Impl::Resting(const BodyRecord& b) const {
+    return b.restingAtStart && !b.reportStay && !b.rb->isActive();
+}
+
+bool PhysicsWorld::Impl::Unchanged(const TouchingPair& t) const {
+    if (t.trigger)
+        return false;
+    const auto resting = [&](BodyId id, ShapeId shape) {
+        const BodyRecord& b = bodies[id.index];
+        const ShapeRecord& s = shapes[shape.index];
+        return b.alive && b.generation == id.generation && Resting(b) && s.alive &&
+               s.generation == shape.generation && s.enabled;
+    };
+    return resting(t.bodyA, t.idA) && resting(t.bodyB, t.idB);
+}
+
+// Bullet leaves the manifolds of a sleeping island as they were; with readOnlyChangedPairs those pairs are
+// taken over from the latest step (already sorted) and only the rest is read, sorted and merged in. A
+// manifold is skipped exactly when its pair is carried: both bodies Resting.
 void PhysicsWorld::Impl::CollectTouchingPairs() {
     currentPairs.clear();
+    carriedPairs.clear();
+    const bool carry = settings.readOnlyChangedPairs;
+    if (carry)
+        for (TouchingPair t : previousPairs) {
+            if (!Unchanged(t))
+                continue;
+            t.tagA = shapes[t.shapeA].tag;  // tags may change while a body sleeps
+            t.tagB = shapes[t.shapeB].tag;
+            t.reportStay = false;
+            carriedPairs.push_back(t);
+        }
+    const auto restingObject = [&](const btCollisionObject* o) {
+        if (o->getUserIndex2() != kNoTrigger || o->getUserIndex() < 0)
+            return false;
+        return Resting(bodies[static_cast<std::size_t>(o->getUserIndex())]);
+    };
     const int count = dispatcher.getNumManifolds();
     for (int i = 0; i < count; ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         if (m->getNumContacts() == 0)
+            continue;
+        if (carry && restingObject(m->getBody0()) && restingObject(m->getBody1()))
             continue;
         const btManifoldPoint& p = m->getContactPoint(0);
         const std::uint32_t s0 = ResolveShape(m->getBody0(), p.m_index0);
@@ -69,6 +106,12 @@ void PhysicsWorld::Impl::CollectTouchingPairs() {
     currentPairs.erase(std::unique(currentPairs.begin(), currentPairs.end(),
                                    [](const TouchingPair& x, const TouchingPair& y) { return x.SameKey(y); }),
                        currentPairs.end());
+    if (!carriedPairs.empty()) {
+        const std::size_t read = currentPairs.size();
+        currentPairs.insert(currentPairs.end(), carriedPairs.begin(), carriedPairs.end());
+        std::inplace_merge(currentPairs.begin(), currentPairs.begin() + static_cast<std::ptrdiff_t>(read),
+                           currentPairs.end());
+    }
 }
 
 Vec3 PhysicsWorld::Impl::VelocityAtStepStart(BodyId id) const {

@@ -54,6 +54,7 @@ struct BodyRecord {
     bool reportStay = false;
     bool enabled = true;
     bool inWorld = false;
+    bool restingAtStart = false;  // asleep or static when the latest step began, and not re-added since
     float mass = 1.f;
     float drag = 0.f;
     float angularDrag = 0.f;
@@ -66,8 +67,9 @@ struct BodyRecord {
     std::vector<std::uint32_t> joints;                  // joint slots touching this body
     btTransform previous = btTransform::getIdentity();  // pose at the start of the latest step
     btVector3 previousVelocity{0, 0, 0};
-    std::uint32_t group = 0;  // union of its solid shapes' layer bits
-    std::uint32_t mask = 0;   // union of their collide masks
+    std::uint32_t figure = 0;  // 1 + the lowest body slot of its chain of joints, 0 for a body without joints
+    std::uint32_t group = 0;   // union of its solid shapes' layer bits
+    std::uint32_t mask = 0;    // union of their collide masks
 };
 
 enum class JointKind { Hinge, ConeTwist };

@@ -40,6 +40,7 @@ void PhysicsWorld::Impl::RemoveFromWorld(BodyRecord& b) {
         RemoveJointFromWorld(joints[j]);
     world.removeRigidBody(b.rb.get());
     b.inWorld = false;
+    b.restingAtStart = false;
     for (ShapeId s : b.shapes)
         RemoveTrigger(shapes[s.index]);
 }
@@ -200,8 +201,44 @@ void PhysicsWorld::Impl::RefreshMasks() {
             RebuildCollisionShape(b);
 }
 
+void PhysicsWorld::Impl::UpdateFigures() {
+    figuresDirty = false;
+    std::vector<std::uint32_t> root(bodies.size());
+    for (std::uint32_t i = 0; i < root.size(); ++i)
+        root[i] = i;
+    const auto find = [&](std::uint32_t x) {
+        while (root[x] != x)
+            x = root[x] = root[root[x]];
+        return x;
+    };
+    std::vector<bool> jointed(bodies.size(), false);
+    for (const JointRecord& j : joints) {
+        if (!j.alive || j.bodyB == PhysicsId<void>::kNone)
+            continue;
+        jointed[j.bodyA] = jointed[j.bodyB] = true;
+        const std::uint32_t a = find(j.bodyA), b = find(j.bodyB);
+        root[std::max(a, b)] = std::min(a, b);
+    }
+    for (std::uint32_t i = 0; i < bodies.size(); ++i) {
+        BodyRecord& b = bodies[i];
+        const std::uint32_t figure = b.alive && jointed[i] ? find(i) + 1 : 0;
+        if (figure == b.figure)
+            continue;
+        b.figure = figure;
+        if (b.alive && b.inWorld && !filter.jointedBodiesCollide) {
+            RemoveFromWorld(b);
+            AddToWorld(b);
+        }
+    }
+}
+
 void PhysicsWorld::Impl::BeforeStep() {
+    if (figuresDirty && !settings.jointedBodiesCollide)
+        UpdateFigures();
+    const bool carry = settings.readOnlyChangedPairs;
     for (BodyRecord& b : bodies) {
+        if (carry && b.alive)
+            b.restingAtStart = b.inWorld && !b.rb->isActive();
         if (!b.alive || !b.inWorld || b.type == BodyType::Static)
             continue;
         b.previous = b.rb->getWorldTransform();

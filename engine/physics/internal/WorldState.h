@@ -25,6 +25,7 @@ inline constexpr int kNoTrigger = -1;
 // Broad-phase filter, one per world: layer masks, same-body and static-static pairs.
 struct PairFilter final : btOverlapFilterCallback {
     const std::deque<BodyRecord>* bodies = nullptr;
+    bool jointedBodiesCollide = true;
 
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
@@ -38,7 +39,10 @@ struct PairFilter final : btOverlapFilterCallback {
         const bool t0 = o0->getUserIndex2() != kNoTrigger, t1 = o1->getUserIndex2() != kNoTrigger;
         if (t0 && t1)
             return false;
-        return (*bodies)[b0].type == BodyType::Dynamic || (*bodies)[b1].type == BodyType::Dynamic;
+        const BodyRecord &r0 = (*bodies)[b0], &r1 = (*bodies)[b1];
+        if (!jointedBodiesCollide && !t0 && !t1 && r0.figure != 0 && r0.figure == r1.figure)
+            return false;
+        return r0.type == BodyType::Dynamic || r1.type == BodyType::Dynamic;
     }
 };
 
@@ -66,10 +70,13 @@ struct PhysicsWorld::Impl {
     std::deque<JointRecord> joints;
     std::vector<std::uint32_t> freeBodies, freeShapes, freeJoints;
     std::vector<std::uint32_t> triggerShapes;  // slots of live trigger shapes
+    PhysicsWorldSettings settings;
+    // A joint came or went: with jointedBodiesCollide off, figures are recomputed before the next step.
+    bool figuresDirty = false;
     std::uint64_t nextSerial = 1;
     std::uint64_t steps = 0;
 
-    std::vector<TouchingPair> previousPairs, currentPairs;
+    std::vector<TouchingPair> previousPairs, currentPairs, carriedPairs;
     std::vector<PhysicsEvent> events;
     std::vector<ContactPoint> contacts;
 
@@ -125,6 +132,12 @@ struct PhysicsWorld::Impl {
     bool IsMoving(const BodyRecord& b) const { return b.type == BodyType::Dynamic; }
 
     void ApplyMotionType(BodyRecord& b);
+    void ApplySleeping(BodyRecord& b) const {
+        b.rb->setSleepingThresholds(settings.sleepLinearSpeed, settings.sleepAngularSpeed);
+    }
+    // Labels every body with its chain of joints; bodies whose label changed rejoin the world, so their
+    // pairs pass the pair filter again.
+    void UpdateFigures();
     void ApplyLocks(BodyRecord& b);
 
     // Sweeps a sphere a little smaller than the body's thinnest extent, once it moves more than half of
@@ -162,6 +175,11 @@ struct PhysicsWorld::Impl {
 
     // --- events ---
     void CollectTouchingPairs();
+    // Asleep (or static) since before the latest step and not reporting stay: its contacts cannot have
+    // changed in that step.
+    bool Resting(const BodyRecord& b) const;
+    // A solid pair of two Resting bodies whose shapes are still alive and enabled.
+    bool Unchanged(const TouchingPair& t) const;
     Vec3 VelocityAtStepStart(BodyId id) const;
     void Emit(PhysicsEventKind kind, const TouchingPair& t, bool withContacts);
 
