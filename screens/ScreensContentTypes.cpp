@@ -7,8 +7,10 @@
 #include "screens/FrameRateDisplay.h"
 #include "screens/GameScreen.h"
 #include "screens/LobbyScreen.h"
+#include "screens/PageSwipe.h"
 #include "screens/RateUsScreen.h"
 #include "screens/ResultScreen.h"
+#include "screens/SkinsScreen.h"
 
 namespace Orvel::HyperCasualTemplate::Screens {
 
@@ -22,6 +24,8 @@ void RegisterScreensContentTypes(engine::Runtime& runtime) {
     types.Register<WinScreen>();
     types.Register<FailScreen>();
     types.Register<DevPanel>();
+    types.Register<SkinsScreen>();
+    types.Register<PageSwipe>();
     types.Register<DevPanelHotkey>();
     types.Register<DebugConsole>();
     types.Register<DebugConsoleHotkey>();

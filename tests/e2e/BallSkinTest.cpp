@@ -14,7 +14,8 @@ std::vector<nlohmann::json> AuthoredSkins() {
     std::vector<nlohmann::json> skins;
     for (const char* page : {"records/collection_page_1.json", "records/collection_page_2.json"}) {
         std::ifstream in(AuthoredContent::Root() / page);
-        for (const auto& skin : nlohmann::json::parse(in).at("skinItemConfigs"))
+        const nlohmann::json record = nlohmann::json::parse(in);
+        for (const auto& skin : record.at("skinItemConfigs"))
             skins.push_back(skin);
     }
     return skins;

@@ -28,7 +28,8 @@ TEST(RenderPreviews, WritesATransparentPreviewOfEverySkinInItsColour) {
     int skins = 0;
     for (const char* page : {"records/collection_page_1.json", "records/collection_page_2.json"}) {
         std::ifstream in(std::filesystem::path(WC_TEST_CONTENT_DIR) / page);
-        for (const auto& skin : nlohmann::json::parse(in).at("skinItemConfigs")) {
+        const nlohmann::json record = nlohmann::json::parse(in);
+        for (const auto& skin : record.at("skinItemConfigs")) {
             ++skins;
             const std::string name = skin.at("name").get<std::string>();
             const auto image =
