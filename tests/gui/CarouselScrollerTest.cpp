@@ -253,3 +253,37 @@ TEST_F(CarouselPagerTest, AFlickTurnsOnePageAndASlowDragSettlesOnTheNearest) {
 
 }  // namespace
 }  // namespace guitest
+
+namespace guitest {
+namespace {
+
+class CarouselScrollbarTest : public CarouselFixture {};
+
+TEST_F(CarouselScrollbarTest, TheBarShowsThePositionAndMovesTheContent) {
+    auto& scroller = MakeScroller<CarouselVerticalScroller>();
+    SceneObject& barObject = rt.CreateObject<RectTransform>("Bar", canvas);
+    auto& bar = barObject.AddComponent<Scrollbar>();
+    bar.SetDirection(ScrollbarDirection::TopToBottom);
+    scroller.SetVerticalScrollbar(&bar);
+    Carousel<int> list(scroller, std::make_shared<BoxFactory>(rt, Vec2{400, 100}), nullptr, std::nullopt, 3);
+    list.Init(Range(6));  // six rows of 100: a 600-high content in the 300-high view
+    rt.Step(2);
+    EXPECT_NEAR(bar.Size(), 0.5f, 0.001f) << "half of the content is in view";
+    EXPECT_NEAR(bar.Value(), 1, 0.001f) << "at the top";
+    bar.SetValue(0);
+    EXPECT_NEAR(content->AnchoredPosition().y, 300, 0.01f) << "the bar scrolled to the bottom";
+    scroller.SetContentAnchoredPosition({0, 150});
+    rt.Step();
+    EXPECT_NEAR(bar.Value(), 0.5f, 0.001f);
+}
+
+TEST_F(CarouselScrollbarTest, AContentWithoutALayoutGroupFailsAtTheFirstFrameNamingTheView) {
+    MakeScroller<CarouselHorizontalScroller>();
+    rt.DestroyImmediate(*content->GetObject().GetComponent<HorizontalLayoutGroup>());
+    rt.Step();
+    EXPECT_NE(out.str().find("needs an enabled layout group"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("View"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace guitest
