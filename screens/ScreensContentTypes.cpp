@@ -7,7 +7,6 @@
 #include "screens/FrameRateDisplay.h"
 #include "screens/GameScreen.h"
 #include "screens/LobbyScreen.h"
-#include "screens/PageSwipe.h"
 #include "screens/RateUsScreen.h"
 #include "screens/ResultScreen.h"
 #include "screens/SkinsScreen.h"
@@ -25,7 +24,6 @@ void RegisterScreensContentTypes(engine::Runtime& runtime) {
     types.Register<FailScreen>();
     types.Register<DevPanel>();
     types.Register<SkinsScreen>();
-    types.Register<PageSwipe>();
     types.Register<DevPanelHotkey>();
     types.Register<DebugConsole>();
     types.Register<DebugConsoleHotkey>();

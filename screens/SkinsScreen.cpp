@@ -22,7 +22,6 @@
 #include "modules/vibrations/CVibrationsManager.h"
 #include "screens/ButtonFeedback.h"
 #include "screens/LevelLabel.h"
-#include "screens/PageSwipe.h"
 
 namespace Orvel::HyperCasualTemplate::Screens {
 
@@ -54,10 +53,10 @@ rx::Task<> SkinsScreen::Init() {
     }));
     LifetimeDisposables().Add(_collection->OnItemUnlocked.Subscribe(
         [this](const Managers::CCollection::ItemPtr& item) { OnUnlocked(item); }));
-    LifetimeDisposables().Add(rx::Disposable::FromAction([this] {
-        StopRoutine(_slide);
-        _revealing = -1;
-    }));
+    LifetimeDisposables().Add(rx::Disposable::FromAction([this] { _revealing = -1; }));
+    if (auto* pager = Pager())
+        LifetimeDisposables().Add(
+            pager->ValueChangedEvent().Subscribe([this](engine::Vec2) { OnScrolled(); }));
 
     if (auto* close = _closeButton.Get()) {
         ButtonBindings().Add(close->OnClick().Subscribe([this](rx::Unit) {
@@ -87,17 +86,6 @@ rx::Task<> SkinsScreen::Init() {
                 button->OnClick().Subscribe([this, d](rx::Unit) { ShowPage(static_cast<int>(d)); }));
         }
     }
-    if (auto* swipe = _viewport.Get() ? _viewport->GetComponent<PageSwipe>() : nullptr) {
-        swipe->onDrag = [this](float dx) { DragPages(dx); };
-        swipe->onRelease = [this](float total) { ReleasePages(total); };
-        LifetimeDisposables().Add(rx::Disposable::FromAction([this] {
-            if (auto* s = _viewport.Get() ? _viewport->GetComponent<PageSwipe>() : nullptr) {
-                s->onDrag = nullptr;
-                s->onRelease = nullptr;
-            }
-        }));
-    }
-
     // Open on the page of the selected skin.
     int page = 0;
     for (const CellView& cell : _cells) {
@@ -117,13 +105,10 @@ void SkinsScreen::Build() {
         return;
     }
     engine::Runtime& rt = GetRuntime();
-    const float width = PageWidth();
     for (std::size_t p = 0; p < _collection->Items.size(); ++p) {
         engine::SceneObject& page = engine::Instantiate(rt, *pagePrototype, content);
         page.SetName("Page" + std::to_string(p + 1));
-        page.SetActive(true);
-        if (auto* rect = engine::ui::RectOf(page))
-            rect->SetAnchoredPosition({width * static_cast<float>(p), 0});
+        page.SetActive(true);  // the content's layout group puts the pages side by side
         _pages.emplace_back(&page);
         const auto& items = *_collection->Items[p];
         const int count = static_cast<int>(items.Count());
@@ -247,49 +232,47 @@ void SkinsScreen::Feedback() {
         ButtonFeedback(*_vibro, *_sound);
 }
 
-float SkinsScreen::PageWidth() const {
-    const auto* rect = _viewport.Get() ? engine::ui::RectOf(*_viewport) : nullptr;
-    return rect ? rect->Size().x : 1000.f;
+Orvel::Gui::Carousels::CarouselHorizontalScroller* SkinsScreen::Pager() const {
+    return _viewport.Get() ? _viewport->GetComponent<Orvel::Gui::Carousels::CarouselHorizontalScroller>()
+                           : nullptr;
+}
+
+int SkinsScreen::PageInView() const {
+    auto* pager = Pager();
+    const engine::ui::RectTransform* centred = pager ? pager->CenteredChild() : nullptr;
+    for (std::size_t p = 0; p < _pages.size(); ++p) {
+        if (centred && _pages[p].Get() == &centred->GetObject())
+            return static_cast<int>(p);
+    }
+    return _page;
+}
+
+void SkinsScreen::OnScrolled() {
+    const int page = PageInView();
+    if (page == _page)
+        return;
+    _page = page;
+    RefreshIndicator();
+    RefreshBuy();
 }
 
 void SkinsScreen::ShowPage(int page, bool animate) {
-    _page = std::clamp(page, 0, std::max(0, PageCount() - 1));
+    page = std::clamp(page, 0, std::max(0, PageCount() - 1));
+    auto* pager = Pager();
+    auto* content = _pagesContent.Get() ? engine::ui::RectOf(*_pagesContent) : nullptr;
+    if (pager && animate && GetObject().ActiveInHierarchy()) {
+        pager->SnapBy(page - PageInView());
+    } else if (pager && content && page < PageCount()) {
+        // At once: the row moves so that the page's left edge meets the view's (pages are as wide as the
+        // view).
+        pager->StopMovement();
+        const auto* first = engine::ui::RectOf(*_pages.front());
+        const float width = first ? first->Size().x : 0;
+        content->SetAnchoredPosition({-width * static_cast<float>(page), content->AnchoredPosition().y});
+    }
+    _page = page;
     RefreshIndicator();
     RefreshBuy();
-    StopRoutine(_slide);
-    auto* content = _pagesContent.Get() ? engine::ui::RectOf(*_pagesContent) : nullptr;
-    if (!content)
-        return;
-    const engine::Vec2 target{-PageWidth() * static_cast<float>(_page), content->AnchoredPosition().y};
-    if (!animate || !GetObject().ActiveInHierarchy()) {
-        content->SetAnchoredPosition(target);
-        return;
-    }
-    _slide = StartRoutine(GuiEffect::AnimateSlide(*content, target, slideSeconds, nullptr));
-}
-
-void SkinsScreen::DragPages(float dxPixels) {
-    auto* content = _pagesContent.Get() ? engine::ui::RectOf(*_pagesContent) : nullptr;
-    const auto* viewport = _viewport.Get() ? engine::ui::RectOf(*_viewport) : nullptr;
-    if (!content || !viewport || viewport->WorldRect().width <= 0)
-        return;
-    StopRoutine(_slide);
-    // Screen pixels to canvas units; past the first and the last page the row follows at half the drag.
-    const float units = dxPixels * viewport->Size().x / viewport->WorldRect().width;
-    engine::Vec2 position = content->AnchoredPosition();
-    const float last = -PageWidth() * static_cast<float>(std::max(0, PageCount() - 1));
-    const bool outside = position.x > 0 || position.x < last;
-    position.x += outside ? units * 0.5f : units;
-    content->SetAnchoredPosition(position);
-}
-
-void SkinsScreen::ReleasePages(float totalPixels) {
-    const auto* viewport = _viewport.Get() ? engine::ui::RectOf(*_viewport) : nullptr;
-    const float width = viewport ? viewport->WorldRect().width : 0;
-    if (width > 0 && std::abs(totalPixels) > flickFraction * width)
-        ShowPage(_page + (totalPixels < 0 ? 1 : -1));
-    else
-        ShowPage(_page);
 }
 
 engine::SceneObject* SkinsScreen::Cell(int id) const {
@@ -315,8 +298,6 @@ void SkinsScreen::DescribeFields(engine::FieldTable<SkinsScreen>& f) {
         .Field("columns", &SkinsScreen::columns)
         .Field("cellSize", &SkinsScreen::cellSize)
         .Field("cellSpacing", &SkinsScreen::cellSpacing)
-        .Field("flickFraction", &SkinsScreen::flickFraction)
-        .Field("slideSeconds", &SkinsScreen::slideSeconds)
         .Field("revealSeconds", &SkinsScreen::revealSeconds)
         .Field("dotOnColor", &SkinsScreen::dotOnColor)
         .Field("dotOffColor", &SkinsScreen::dotOffColor);

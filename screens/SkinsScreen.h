@@ -2,9 +2,10 @@
 // The skins screen, opened from the lobby's "SkinsButton" as a DialogHideScreen dialog (the lobby waits
 // hidden under it and comes back when it closes: its close button, Escape or the gamepad's B).
 //
-// It shows the skin collection page by page: one page per view, side by side in `_pagesContent`, swiped
-// left or right (PageSwipe; a swipe past `flickFraction` of the page width goes to the neighbouring page,
-// a shorter one springs back) or chosen by the dots of the page indicator, the current dot lit. A page is
+// It shows the skin collection page by page: one page per view, side by side in `_pagesContent`, the
+// content of the horizontal carousel scroller on `_viewport` that snaps to pages (a flick goes on to the
+// neighbouring page, a slow drag settles on the nearest one), or chosen by the dots of the page indicator,
+// the dot of the page in view lit. A page is
 // a grid of its skins' previews (`columns` per row); a locked skin is greyed through the GUI effects
 // (Desaturate, owned by the screen) and shows a lock; tapping an unlocked skin selects it
 // (CData.SelectedSkinId), and the selected one carries the check mark.
@@ -26,6 +27,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "gui/GuiController.h"
+#include "gui/carousel/CarouselAxisScrollers.h"
 #include "managers/MCollection.h"
 
 namespace Tarnwick::Common::Modules::Vibrations {
@@ -51,7 +53,7 @@ public:
     engine::Handle<engine::ui::Button> _closeButton;
     engine::Handle<engine::ui::Button> _buyButton;
     engine::Handle<engine::ui::Text> _priceText;
-    engine::Handle<engine::SceneObject> _viewport;      // the visible page's frame; carries the PageSwipe
+    engine::Handle<engine::SceneObject> _viewport;      // the visible page's frame; carries the scroller
     engine::Handle<engine::SceneObject> _pagesContent;  // the row of pages, moved to show one
     engine::Handle<engine::SceneObject> _pagePrototype;
     engine::Handle<engine::SceneObject> _cellPrototype;  // children "Preview", "Lock", "Selected"
@@ -60,8 +62,6 @@ public:
     int columns = 3;
     engine::Vec2 cellSize{300, 300};
     engine::Vec2 cellSpacing{40, 40};
-    float flickFraction = 0.12f;
-    float slideSeconds = 0.3f;
     float revealSeconds = 0.6f;
     engine::Color dotOnColor{1, 1, 1, 1};
     engine::Color dotOffColor{1, 1, 1, 0.35f};
@@ -71,7 +71,7 @@ public:
     // --- the view, for the screen's own handlers and for tests ----------------------------------------------
     int CurrentPage() const { return _page; }
     int PageCount() const { return static_cast<int>(_pages.size()); }
-    // Shows page `page` (clamped to the pages), sliding there unless `animate` is false.
+    // Shows page `page` (clamped to the pages), the scroller snapping there unless `animate` is false.
     void ShowPage(int page, bool animate = true);
     // The cell object of skin `id`, or null.
     engine::SceneObject* Cell(int id) const;
@@ -99,9 +99,10 @@ private:
     void RefreshIndicator();
     void OnUnlocked(const Managers::CCollection::ItemPtr& item);
     void Feedback();
-    float PageWidth() const;
-    void DragPages(float dxPixels);
-    void ReleasePages(float totalPixels);
+    Orvel::Gui::Carousels::CarouselHorizontalScroller* Pager() const;
+    // The page the scroller has in view (its centred page).
+    int PageInView() const;
+    void OnScrolled();
     engine::Routine Reveal(engine::Handle<engine::SceneObject> cell);
 
     std::shared_ptr<Managers::CData> _data;
@@ -114,7 +115,6 @@ private:
     std::vector<CellView> _cells;
     int _page = 0;
     int _revealing = -1;
-    engine::RoutineHandle _slide;
 };
 
 }  // namespace Orvel::HyperCasualTemplate::Screens
