@@ -59,6 +59,29 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         return r;
     }
 
+    if (!args.empty() && args[0] == "render-previews") {
+        o.mode = Mode::RenderPreviews;
+        for (std::size_t a = 1; a < args.size(); ++a) {
+            if (args[a] == "--content") {
+                if (a + 1 < args.size())
+                    o.contentDir = args[++a];
+                else
+                    r.error = "--content needs a value";
+            } else if (args[a].starts_with("--")) {
+                r.error = "render-previews: unknown option \"" + args[a] + "\"";
+            } else if (o.previewsDir) {
+                r.error = "render-previews takes one folder, got \"" + args[a] + "\" too";
+            } else {
+                o.previewsDir = args[a];
+            }
+            if (!r.ok())
+                return r;
+        }
+        if (!o.previewsDir)
+            r.error = "render-previews needs the folder to write the previews to";
+        return r;
+    }
+
     std::vector<std::string> seen;
     auto value = [&](const std::string& name) -> const std::string* {
         if (i + 1 >= args.size()) {
@@ -254,6 +277,7 @@ const char* UsageText() {
            "  wobblecrash [options]                 play in a window\n"
            "  wobblecrash --headless [options]      no window, no audio device, a fixed frame delta\n"
            "  wobblecrash validate [DIR]            check a content root (default: the game's own)\n"
+           "  wobblecrash render-previews DIR [--content DIR]   render the skin previews into DIR (PNG)\n"
            "  wobblecrash balance [--levels A-B] [--seeds N] [--jobs J] [--out DIR]   autoplay every level "
            "and\n"
            "                                        report wins, durations and damage per level "

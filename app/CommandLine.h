@@ -8,6 +8,7 @@
 //     --delta S  --frames N  --until-results N  --autoplay  --input FILE  --report FILE  --dump-state FILE
 //     --level N
 //   wobblecrash validate [DIR]
+//   wobblecrash render-previews DIR [--content DIR]
 //   wobblecrash balance [--levels A-B] [--seeds N] [--jobs J] [--out DIR]
 //   wobblecrash --version | --help
 //
@@ -20,7 +21,7 @@
 
 namespace app {
 
-enum class Mode { Window, Headless, Validate, Balance, Help, Version };
+enum class Mode { Window, Headless, Validate, RenderPreviews, Balance, Help, Version };
 
 // The largest values the numeric options take (--frames and --screenshot-at count frames in an int).
 inline constexpr std::int64_t kMaxFrames = 2147483647;
@@ -44,6 +45,7 @@ struct Options {
     std::optional<std::string> inputFile;
     std::optional<std::string> reportFile;
     std::optional<std::string> dumpStateFile;
+    std::optional<std::string> previewsDir;  // `render-previews`: where the PNGs go
     std::optional<std::string> validateDir;  // `validate` without a folder checks the game's content root
     bool verbose = false;                    // diagnostics notes (the seed, …) on stderr as well
     std::optional<std::string> recordFile;   // --record: the session's inputs, for --replay

@@ -10,6 +10,7 @@
 #include "app/CommandLine.h"
 #include "app/ExitCode.h"
 #include "app/GameSession.h"
+#include "app/RenderPreviews.h"
 #include "app/Validate.h"
 #include "engine/backends/sdl/Demo.h"
 
@@ -35,6 +36,8 @@ int main(int argc, char** argv) {
         return app::RunValidate(o.validateDir ? std::filesystem::path(*o.validateDir) : contentDir, std::cout,
                                 std::cerr);
     }
+    if (o.mode == app::Mode::RenderPreviews)
+        return app::RunRenderPreviews(contentDir, *o.previewsDir, std::cout, std::cerr);
     if (o.mode == app::Mode::Balance)
         return app::RunBalance(o, std::cerr);
     if (o.mode == app::Mode::Window && o.demo) {

@@ -4,6 +4,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "gameplay/ArenaGravity.h"
 #include "gameplay/Ball.h"
+#include "gameplay/BallSkin.h"
 #include "gameplay/CameraShake.h"
 #include "gameplay/HPBar.h"
 #include "gameplay/HumanRagdoll.h"
@@ -45,6 +46,7 @@ void RegisterGameplayContentTypes(engine::Runtime& runtime) {
     types.Register<LevelTemplate>().Action("SetRandomBGMaterial", &LevelTemplate::SetRandomBGMaterial);
     types.Register<ArenaGravity>();
     types.Register<Components::Ball>();
+    types.Register<Components::BallSkin>();
     types.Register<Components::CameraShake>();
     types.Register<DamageBallInfo>();
     types.Register<SDamageBalls>();

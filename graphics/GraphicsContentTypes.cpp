@@ -13,6 +13,7 @@
 #include "graphics/ProjectorEffect.h"
 #include "graphics/QualityDependent.h"
 #include "graphics/QualityManager.h"
+#include "graphics/RenderToTexture.h"
 #include "graphics/Screenshot.h"
 
 namespace Orvel::GameGraphics {
@@ -28,6 +29,7 @@ void RegisterGraphicsContentTypes(engine::Runtime& runtime) {
     components.Register<DepthCamera>();
     components.Register<CameraDepthNormalHelper>();
     components.Register<ProjectorEffect>();
+    components.Register<RenderToTexture>();
     components.Register<CanvasMoveAtTarget>();
     components.Register<BorderHider>().Action("HideBoard", &BorderHider::HideBoard);
     components.Register<Screenshot>();

@@ -11,6 +11,8 @@
 #include "gui/Modal.h"
 #include "gui/canvases/DynamicCanvas.h"
 #include "gui/canvases/StaticCanvas.h"
+#include "gui/carousel/CarouselAxisScrollers.h"
+#include "gui/carousel/CustomHorizontalScroller.h"
 #include "gui/controllers/ScreenMessage.h"
 #include "gui/controllers/elements/ConnectingIcon.h"
 #include "gui/controllers/elements/ConnectionElement.h"
@@ -64,6 +66,11 @@ void RegisterGuiContentTypes(engine::Runtime& runtime) {
     types.Register<Controllers::DialogTab>();
     types.Register<Controllers::DialogTabsManager>();
     types.Register<Orvel::UI::Tutorial::SpecialButton>();
+    // Carousels and the wheel.
+    types.Register<Carousels::CarouselHorizontalScroller>();
+    types.Register<Carousels::CarouselVerticalScroller>();
+    types.Register<Carousels::CarouselChatScroller>();
+    types.Register<CustomHorizontalScroller>();
     Demo::RegisterGuiDemoTypes(types);
 }
 

@@ -4,21 +4,31 @@
 //
 // `preview` is the asset path of the skin's preview sprite under sprites/; it is kept as a path here (the
 // collection only carries it through to CollectionItem.Preview) so the record does not depend on the
-// renderer's sprite loader.
+// renderer's sprite loader. The skin's look in play is `material` (a material asset path; empty keeps the
+// ball template's own material) tinted with `color` (its "_Color"); `name` is the skin's display and
+// preview-file name. The preview sprites are rendered from the same look (`wobblecrash render-previews`).
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "engine/math/Vector.h"
 #include "engine/reflect/FieldTable.h"
 
 namespace Orvel::HyperCasualTemplate::Configs {
 
 struct SkinItemConfig {
+    std::string name;
     std::string preview;
     std::int32_t weight = 0;
+    std::string material;
+    engine::Color color;
 
     static void DescribeFields(engine::FieldTable<SkinItemConfig>& f) {
-        f.Field("preview", &SkinItemConfig::preview).Field("weight", &SkinItemConfig::weight);
+        f.Field("name", &SkinItemConfig::name)
+            .Field("preview", &SkinItemConfig::preview)
+            .Field("weight", &SkinItemConfig::weight)
+            .Field("material", &SkinItemConfig::material)
+            .Field("color", &SkinItemConfig::color);
     }
 };
 

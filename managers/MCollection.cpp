@@ -58,7 +58,10 @@ void MCollection::InitSkins() {
         for (const auto& skin : pageConfig->skinItemConfigs) {
             auto item = std::make_shared<CollectionItem>();
             item->Id = id;
+            item->Name = skin.name;
             item->Preview = skin.preview;
+            item->Material = skin.material;
+            item->Color = skin.color;
             item->weight = skin.weight;
             item->IsUnlocked = flags[static_cast<std::size_t>(id)].IsUnlocked;
             page->Add(std::move(item));

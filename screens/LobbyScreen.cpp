@@ -15,6 +15,7 @@
 #include "modules/vibrations/CVibrationsManager.h"
 #include "screens/ButtonFeedback.h"
 #include "screens/LevelLabel.h"
+#include "screens/SkinsScreen.h"
 
 namespace Orvel::HyperCasualTemplate::Screens {
 
@@ -61,6 +62,11 @@ rx::Task<> LobbyScreen::Init() {
     BindEveryClick(analyticsButton.Get(),
                    [this] { _data->AnalyticsEnabled.Set(!_data->AnalyticsEnabled.Value()); });
     BindEveryClick(rateUsButton.Get(), [this] { _rateUs->RateUs.Execute(); });
+    BindEveryClick(skinsButton.Get(), [] {
+        auto gui = Tarnwick::Common::Modules::Modules::All().Resolve<Orvel::Gui::CGUI>();
+        if (Orvel::Gui::IGuiManager* manager = gui ? gui->GuiManager.Value().Get() : nullptr)
+            manager->TryGetOrCreate<SkinsScreen>(Orvel::Gui::DisplayMode::DialogHideScreen);
+    });
 
     if (auto* dev = devButton.Get())
         dev->GetObject().SetActive(false);
@@ -98,6 +104,7 @@ void LobbyScreen::DescribeFields(engine::FieldTable<LobbyScreen>& f) {
         .Field("analyticsButton", &LobbyScreen::analyticsButton)
         .Field("rateUsButton", &LobbyScreen::rateUsButton)
         .Field("devButton", &LobbyScreen::devButton)
+        .Field("skinsButton", &LobbyScreen::skinsButton)
         .Field("enabledIconColor", &LobbyScreen::enabledIconColor)
         .Field("disabledIconColor", &LobbyScreen::disabledIconColor);
 }

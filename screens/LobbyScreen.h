@@ -3,8 +3,10 @@
 // first click per showing starts play) and a settings menu with sound, vibration, analytics and rate-us
 // buttons. The toggle buttons' images are tinted with enabledIconColor / disabledIconColor after their
 // settings; the developer button is hidden. Every button handler ends with the button pulse and the click
-// sound. The first time the lobby is shown on a profile it tells the player, in a screen message
-// (kAnalyticsNotice), that play events are recorded locally and where to turn that off.
+// sound. The skins button opens the skins screen (SkinsScreen) as a dialog that hides the lobby, whatever
+// the money: a player without money still chooses among the skins they own. The first time the lobby is shown
+// on a profile it tells the player, in a screen message (kAnalyticsNotice), that play events are recorded
+// locally and where to turn that off.
 #include <memory>
 
 #include "engine/content/ObjectReference.h"
@@ -43,6 +45,7 @@ public:
     engine::Handle<engine::ui::Button> analyticsButton;
     engine::Handle<engine::ui::Button> rateUsButton;
     engine::Handle<engine::ui::Button> devButton;
+    engine::Handle<engine::ui::Button> skinsButton;
     engine::Color enabledIconColor{1, 1, 1, 1};
     engine::Color disabledIconColor{0.5f, 0.5f, 0.5f, 1};
 

@@ -9,6 +9,7 @@
 #include "screens/LobbyScreen.h"
 #include "screens/RateUsScreen.h"
 #include "screens/ResultScreen.h"
+#include "screens/SkinsScreen.h"
 
 namespace Orvel::HyperCasualTemplate::Screens {
 
@@ -22,6 +23,7 @@ void RegisterScreensContentTypes(engine::Runtime& runtime) {
     types.Register<WinScreen>();
     types.Register<FailScreen>();
     types.Register<DevPanel>();
+    types.Register<SkinsScreen>();
     types.Register<DevPanelHotkey>();
     types.Register<DebugConsole>();
     types.Register<DebugConsoleHotkey>();

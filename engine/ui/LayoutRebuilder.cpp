@@ -1,6 +1,7 @@
 #include "engine/ui/LayoutRebuilder.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/LayoutGroup.h"
 
 namespace engine::ui {
@@ -23,6 +24,8 @@ void Calculate(SceneObject& o, int axis) {
 void Place(SceneObject& o, int axis) {
     if (!o.ActiveSelf())
         return;
+    if (auto* fitter = o.GetComponent<ContentSizeFitter>(); fitter && fitter->Enabled())
+        fitter->Apply(axis);
     if (LayoutGroup* group = ActiveGroup(o))
         group->SetAxis(axis);
     for (std::size_t i = 0; i < o.ChildCount(); ++i)

@@ -1,6 +1,7 @@
 #pragma once
 // The layout pass over a subtree: for the horizontal axis, then the vertical one, every active layout group
-// computes its sizes bottom-up, then places its children top-down.
+// computes its sizes bottom-up, then places its children top-down (a ContentSizeFitter sizes its own
+// rectangle first).
 #include "engine/ui/RectTransform.h"
 
 namespace engine::ui {

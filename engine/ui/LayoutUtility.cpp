@@ -8,6 +8,11 @@
 
 namespace engine::ui {
 
+const RectOffset* LayoutPaddingOf(const SceneObject& object) {
+    auto* group = object.GetComponent<LayoutGroup>();
+    return group && group->Enabled() ? &group->Padding() : nullptr;
+}
+
 LayoutSizes GetLayoutSizes(const RectTransform& rect, int axis) {
     const SceneObject& object = rect.GetObject();
     LayoutSizes s;

@@ -7,6 +7,10 @@
 namespace engine::ui {
 
 LayoutSizes GetLayoutSizes(const RectTransform& rect, int axis);
+// The inner margins of the object's enabled layout group (horizontal, vertical or grid), or null when it
+// has none: controls that move a laid-out content (scroll views) read where its items begin and end.
+const RectOffset* LayoutPaddingOf(const SceneObject& object);
+
 inline float GetMinSize(const RectTransform& rect, int axis) {
     return GetLayoutSizes(rect, axis).min;
 }

@@ -8,6 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/GridLayoutGroup.h"
@@ -44,6 +45,7 @@ void RegisterUiContentTypes(Runtime& runtime) {
     types.Register<VerticalLayoutGroup>();
     types.Register<GridLayoutGroup>();
     types.Register<LayoutElement>();
+    types.Register<ContentSizeFitter>();
     types.Register<EventTrigger>();
     anim::RegisterAnimationContentTypes(runtime);
     fx::RegisterParticleContentTypes(runtime);

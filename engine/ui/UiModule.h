@@ -51,6 +51,14 @@ public:
     // Fits the canvases and runs the layout pass and its notifications now.
     void ForceUpdateCanvases();
 
+    // The frame time UI motion runs on (scroll inertia, springs, wheels): the unscaled delta, so a paused
+    // game (time scale 0) still scrolls. Read it in late updates, after the frame's other updates.
+    static float FrameDelta(const Runtime& runtime) {
+        return static_cast<float>(runtime.Time().UnscaledDeltaTime());
+    }
+    // True while the layout pass (or a forced canvas update) runs.
+    bool InLayout() const { return _inLayout; }
+
     // --- layout -----------------------------------------------------------------------------------------
     void AddLayoutGroup() { ++_layoutGroups; }
     void RemoveLayoutGroup() {

@@ -4,6 +4,7 @@
 #include "engine/content/ComponentTypes.h"
 #include "engine/core/Runtime.h"
 #include "engine/services/DeviceServices.h"
+#include "gui/demo/DemoCarousels.h"
 
 namespace Orvel::Gui::Demo {
 
@@ -74,6 +75,7 @@ void RegisterGuiDemoTypes(engine::ComponentTypes& types) {
         .Action("ShowSecondPage", &DemoDialog::ShowSecondPage)
         .Action("ShowHint", &DemoDialog::ShowHint);
     types.Register<GuiDemo>();
+    types.Register<DemoCarousels>();
 }
 
 }  // namespace Orvel::Gui::Demo

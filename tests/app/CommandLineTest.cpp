@@ -32,6 +32,12 @@ TEST(CommandLine, GoodCommandLines) {
     EXPECT_EQ(r.options.mode, Mode::Validate);
     EXPECT_EQ(r.options.validateDir, "some/dir");
     EXPECT_FALSE(ParseCommandLine({"validate"}).options.validateDir.has_value());
+
+    r = ParseCommandLine({"render-previews", "out/dir", "--content", "c"});
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.options.mode, Mode::RenderPreviews);
+    EXPECT_EQ(r.options.previewsDir, "out/dir");
+    EXPECT_EQ(r.options.contentDir, "c");
 }
 
 TEST(CommandLine, VersionVerboseRecordAndReplay) {
@@ -47,12 +53,19 @@ TEST(CommandLine, VersionVerboseRecordAndReplay) {
     EXPECT_EQ(r.options.replayFile, "session.wcrec");
     // The help names every option the parser takes.
     const std::string usage = UsageText();
-    for (const char* option :
-         {"--profile", "--content",       "--seed",          "--verbose",       "--record",
-          "--replay",  "--frames",        "--autoplay",      "--gui-demo",      "--window",
-          "--demo",    "--screenshot-at", "--delta",         "--until-results", "--input",
-          "--report",  "--dump-state",    "--headless",      "validate",        "--version",
-          "F12",       "diagnostics.log", "analytics.jsonl", "settings.sqlite3"})
+    for (const char* option : {"--profile",       "--content",
+                               "--seed",          "--verbose",
+                               "--record",        "--replay",
+                               "--frames",        "--autoplay",
+                               "--gui-demo",      "--window",
+                               "--demo",          "--screenshot-at",
+                               "--delta",         "--until-results",
+                               "--input",         "--report",
+                               "--dump-state",    "--headless",
+                               "validate",        "--version",
+                               "render-previews", "F12",
+                               "diagnostics.log", "analytics.jsonl",
+                               "settings.sqlite3"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 
@@ -73,6 +86,9 @@ TEST(CommandLine, BadCommandLinesNameTheProblem) {
         {{"--report", "r.json"}, "--report needs --headless"},
         {{"--screenshot-at", "5"}, "--screenshot-at needs FRAME and FILE"},
         {{"validate", "a", "b"}, "validate takes at most one folder"},
+        {{"render-previews"}, "render-previews needs the folder"},
+        {{"render-previews", "a", "b"}, "render-previews takes one folder"},
+        {{"render-previews", "a", "--bogus"}, "render-previews: unknown option \"--bogus\""},
         {{"--profile", ""}, "--profile needs a non-empty path"},
         // Counts beyond what the run keeps them in are refused, not wrapped into negatives.
         {{"--headless", "--until-results", "3000000000"},

@@ -9,7 +9,9 @@
 #include "app/HeadlessSession.h"
 #include "app/StateDump.h"
 #include "engine/backends/headless/HeadlessRuntime.h"
+#include "gui/carousel/CarouselAxisScrollers.h"
 #include "gui/controllers/ScreenMessage.h"
+#include "gui/demo/DemoCarousels.h"
 #include "gui/demo/GuiDemo.h"
 #include "tests/support/TempFolder.h"
 
@@ -86,6 +88,26 @@ TEST_F(GuiDemoTest, TheDialogsTabsSwitchPagesAndItsButtonClosesIt) {
     ASSERT_EQ(stack.size(), 2u);
     EXPECT_EQ(stack[0]["type"], "DemoScreen");
     EXPECT_EQ(stack[1]["type"], "ScreenMessage");
+}
+
+TEST_F(GuiDemoTest, TheScreenShowsALongListWithAFewRowsAndTheWheel) {
+    Start(400);
+    StepTo(30);
+    auto* demo = Rt().FindObjectOfType<Orvel::Gui::Demo::DemoCarousels>();
+    ASSERT_NE(demo, nullptr);
+    ASSERT_NE(demo->List(), nullptr);
+    EXPECT_EQ(demo->List()->Data().size(), 200u);
+    EXPECT_LT(demo->List()->Items().size(), 20u) << "a few recycled rows show the long list";
+    EXPECT_EQ(demo->List()->GetFirstIndex(), 0);
+    // A fling down the list recycles rows: later items come into view.
+    demo->ListScroller()->SetVelocity({0, 6000});
+    StepTo(120);
+    EXPECT_GT(demo->List()->GetFirstIndex().value_or(0), 5);
+    ASSERT_NE(demo->Wheel(), nullptr);
+    demo->Wheel()->SetMagnetPosition(0.25f);
+    StepTo(360);
+    EXPECT_NEAR(demo->Wheel()->NormalizedValue, 0.25f, 0.01f) << "the wheel settles on its magnet";
+    EXPECT_TRUE(errors.str().empty()) << errors.str();
 }
 
 TEST(GuiDemoCommandLine, TheModeRunsHeadlessForAGivenNumberOfFrames) {

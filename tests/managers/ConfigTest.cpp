@@ -6,6 +6,8 @@
 #include "engine/backends/headless/HeadlessRuntime.h"
 #include "engine/content/Assets.h"
 #include "engine/physics/PhysicsContentTypes.h"
+#include "engine/render/Material.h"
+#include "engine/render/Sprite.h"
 
 namespace managerstest {
 namespace {
@@ -65,8 +67,19 @@ TEST(AuthoredRecords, LoadFromTheContentFolder) {
     engine::ApplyAuthoredPhysicsLayers(rt);
     const auto core = assets.Load<C::CoreConfig>("records/core.json");
     EXPECT_FALSE(core->levelRewards.empty());
-    EXPECT_EQ(assets.Load<C::CollectionPageConfig>("records/collection_page_1.json")->skinItemConfigs.size(),
-              5u);
+    // Every skin of the collection has a name, a preview sprite and a material that load, and a weight the
+    // purchase can draw.
+    std::size_t skins = 0;
+    for (const char* page : {"records/collection_page_1.json", "records/collection_page_2.json"}) {
+        for (const auto& skin : assets.Load<C::CollectionPageConfig>(page)->skinItemConfigs) {
+            ++skins;
+            EXPECT_FALSE(skin.name.empty()) << page;
+            EXPECT_GT(skin.weight, 0) << page << " " << skin.name;
+            EXPECT_NO_THROW(assets.Load<engine::render::Material>(skin.material)) << page << " " << skin.name;
+            EXPECT_NO_THROW(assets.Load<engine::render::Sprite>(skin.preview)) << page << " " << skin.name;
+        }
+    }
+    EXPECT_GE(skins, 9u);
     const auto sound = assets.Load<C::SoundConfig>("records/sound.json");
     ASSERT_EQ(sound->SoundClips().size(), 9u);  // the five fixed kinds and the four contact sounds
     EXPECT_EQ(sound->Music().Clip()->name, "music");

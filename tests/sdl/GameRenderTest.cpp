@@ -35,6 +35,7 @@
 #include "screens/GameScreen.h"
 #include "screens/LobbyScreen.h"
 #include "screens/RateUsScreen.h"
+#include "screens/SkinsScreen.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -339,6 +340,54 @@ TEST(GameRender, BarsFillDimsCoverTheViewAndNoScreenDrawsAMissingSprite) {
     game.Step(60);
     ExpectCornersDimmed(beforeFail, game.Shot("fail"), "fail screen");
     (void)lobbyShot;
+}
+
+// The skins screen from the lobby: its first page's cells show the skins' preview pictures, the owned
+// first skin in its colour, the locked ones greyed.
+TEST(GameRender, TheSkinsScreenShowsThePreviewsOfItsPage) {
+    WC_OPEN_WINDOW_OR_SKIP(window, 360, 640);
+    GameWindow game;
+    ASSERT_TRUE(game.Start(std::move(window)));
+    Screens::LobbyScreen* lobby = nullptr;
+    ASSERT_TRUE(game.StepUntil(
+        [&] {
+            lobby = game.Shown<Screens::LobbyScreen>("LobbyScreen");
+            return lobby && lobby->devButton && !lobby->devButton->GetObject().ActiveSelf();
+        },
+        3000, "ready lobby"));
+    game.Step(120);  // the cover fades out
+    ASSERT_TRUE(lobby->skinsButton);
+    lobby->skinsButton->Press();
+    Screens::SkinsScreen* skins = nullptr;
+    ASSERT_TRUE(game.StepUntil(
+        [&] {
+            skins = game.Shown<Screens::SkinsScreen>("SkinsScreen");
+            return skins && skins->IsDialogOpened() && skins->PageCount() > 0;
+        },
+        120, "skins screen"));
+    game.Step(10);
+    const Image shot = game.Shot("skins");
+    const auto saturated = [](Pixel p) {
+        return std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}) > 90;
+    };
+    const auto grey = [](Pixel p) {
+        return std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}) < 24 && Luminance(p) > 70;
+    };
+    for (int id = 0; id < 6; ++id) {
+        SceneObject* cell = skins->Cell(id);
+        ASSERT_NE(cell, nullptr) << id;
+        const Box box = game.ScreenBox(*ui::RectOf(*cell->Find("Preview")), false);
+        const int area = (box.x1 - box.x0) * (box.y1 - box.y0);
+        if (id == 0) {
+            // The classic skin's yellow ball.
+            EXPECT_GT(Count(shot, box, [](Pixel p) { return p[0] > 170 && p[1] > 130 && p[2] < 110; }),
+                      area / 4)
+                << "the owned skin's preview is not drawn";
+        } else {
+            EXPECT_GT(Count(shot, box, grey), area / 4) << "skin " << id << ": no greyed preview";
+            EXPECT_LT(Count(shot, box, saturated), area / 20) << "skin " << id << ": a locked skin in colour";
+        }
+    }
 }
 
 // The placeholder check above is only worth something if a missing sprite really draws the checker.
