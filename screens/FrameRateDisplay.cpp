@@ -3,6 +3,7 @@
 #include <imgui.h>
 
 #include "engine/core/Runtime.h"
+#include "engine/render/RenderModule.h"
 
 namespace Orvel::HyperCasualTemplate::Screens {
 
@@ -20,6 +21,12 @@ double FrameRateDisplay::FramesPerSecond() const {
     return delta > 0 ? 1.0 / delta : 0.0;
 }
 
+engine::render::RenderStats FrameRateDisplay::RenderCounters() const {
+    if (auto* module = engine::render::RenderModule::Of(GetRuntime()))
+        return module->Backend().LastFrameStats();
+    return {};
+}
+
 void FrameRateDisplay::DrawDebugGui(engine::Runtime&) {
     const ImVec2 display = ImGui::GetIO().DisplaySize;
     const float margin = ImGui::GetStyle().WindowPadding.x;
@@ -28,8 +35,13 @@ void FrameRateDisplay::DrawDebugGui(engine::Runtime&) {
     constexpr ImGuiWindowFlags kFlags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoInputs |
                                         ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings |
                                         ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav;
-    if (ImGui::Begin("Frame rate", nullptr, kFlags))
+    if (ImGui::Begin("Frame rate", nullptr, kFlags)) {
+        const engine::render::RenderStats counters = RenderCounters();
         ImGui::Text("%.0f fps", FramesPerSecond());
+        ImGui::Text("%d draws", counters.draws);
+        ImGui::Text("%d state changes", counters.stateChanges);
+        ImGui::Text("%lld triangles", static_cast<long long>(counters.triangles));
+    }
     ImGui::End();
 }
 

@@ -6,6 +6,7 @@
 // backend compiles and draws each once off screen so the driver's lazy compilation happens at a loading
 // screen, not in the middle of play) and returns how many variants it prepared. Unknown shader names are
 // skipped and not counted.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,12 +36,26 @@ struct ShaderVariantCollection {
     }
 };
 
+// What the last frame a backend rendered took: GL draw calls, GL state changes that reached the driver
+// (program, vertex array and texture bindings, blending, depth and culling switches), triangles drawn, and
+// the mesh instances, UI quads and particles among them. The headless backend draws nothing: it reports the
+// draws and triangles the frame's plan would take and no state changes.
+struct RenderStats {
+    int draws = 0;
+    int stateChanges = 0;
+    int64_t triangles = 0;
+    int meshes = 0;
+    int uiQuads = 0;
+    int particles = 0;
+};
+
 class RenderBackend {
 public:
     virtual ~RenderBackend() = default;
     virtual std::string_view Name() const = 0;
     virtual void Render(const RenderFrame& frame, RenderAssets& assets) = 0;
     virtual int WarmUp(const ShaderVariantCollection& collection) = 0;
+    virtual const RenderStats& LastFrameStats() const = 0;
 };
 
 // The backend of runs without a window: draws nothing, counts what it was given, so tests can check that
@@ -50,6 +65,7 @@ public:
     std::string_view Name() const override { return "headless"; }
     void Render(const RenderFrame& frame, RenderAssets& assets) override;
     int WarmUp(const ShaderVariantCollection& collection) override;
+    const RenderStats& LastFrameStats() const override { return stats_; }
 
     int FramesRendered() const { return frames_; }
     int VariantsWarmed() const { return variants_; }
@@ -59,6 +75,8 @@ private:
     int frames_ = 0;
     int variants_ = 0;
     size_t lastMeshes_ = 0;
+    RenderStats stats_;
+    DrawPlan ownPlan_;  // for frames handed over unplanned
 };
 
 }  // namespace engine::render

@@ -5,6 +5,7 @@
 namespace engine::render {
 
 void RenderFrame::Reset() {
+    planned_ = false;
     cameraCount_ = 0;
     canvasCount_ = 0;
 }
@@ -13,6 +14,7 @@ CameraPass& RenderFrame::AddCamera() {
     if (cameraCount_ == cameras_.size()) {
         cameras_.emplace_back();
     }
+    planned_ = false;
     CameraPass& pass = cameras_[cameraCount_++];
     std::vector<MeshDraw> meshes = std::move(pass.meshes);
     std::vector<WorldQuad> worldQuads = std::move(pass.worldQuads);
@@ -31,10 +33,16 @@ Canvas& RenderFrame::AddCanvas(int sortingOrder) {
     if (canvasCount_ == canvases_.size()) {
         canvases_.emplace_back();
     }
+    planned_ = false;
     Canvas& canvas = canvases_[canvasCount_++];
     canvas.sortingOrder = sortingOrder;
     canvas.quads.clear();
     return canvas;
+}
+
+void RenderFrame::Plan(const RenderAssets& assets) {
+    PlanDraws(*this, assets, plan_);
+    planned_ = true;
 }
 
 void RenderFrame::SortedCameras(std::vector<const CameraPass*>& out) const {

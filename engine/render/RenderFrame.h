@@ -8,6 +8,10 @@
 // written); then the screen-space canvases over the screen, by ascending sorting order, each canvas's quads
 // in the order they were added (later on top).
 //
+// Batching: Plan() decides which GL draw calls the frame takes (DrawPlan.h); the render module plans every
+// frame it builds, after the last addition, so headless runs count the draws the window would issue. A frame
+// that was not planned (or was changed since) is planned by the renderer itself.
+//
 // Reuse: Reset() keeps every vector's capacity (the nested ones too), so a frame in steady play allocates
 // nothing. Materials are referred to, not copied: they must live until the frame is rendered.
 #include <array>
@@ -16,6 +20,7 @@
 #include <vector>
 
 #include "engine/math/Mat4.h"
+#include "engine/render/DrawPlan.h"
 #include "engine/render/Handles.h"
 #include "engine/render/Material.h"
 #include "engine/render/Rect.h"
@@ -119,7 +124,14 @@ public:
 
     Vec2 screenSize;  // pixels, set by whoever fills the frame (the window's drawable size)
 
+    // Plans the frame as it stands now; Reset(), AddCamera() and AddCanvas() drop the plan.
+    void Plan(const RenderAssets& assets);
+    // Null when the frame was not planned since it last changed shape.
+    const DrawPlan* Planned() const { return planned_ ? &plan_ : nullptr; }
+
 private:
+    DrawPlan plan_;
+    bool planned_ = false;
     std::vector<CameraPass> cameras_;
     std::vector<Canvas> canvases_;
     size_t cameraCount_ = 0;

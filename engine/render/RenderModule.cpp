@@ -107,6 +107,7 @@ void RenderModule::BuildFrame(Runtime& runtime) {
     for (FrameContributor* c : contributors_) {
         c->Contribute(runtime, *this, frame_);
     }
+    frame_.Plan(assets_);
 }
 
 void RenderModule::FillPass(Runtime&, const Camera& camera, CameraPass& pass) {

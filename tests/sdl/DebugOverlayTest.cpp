@@ -14,8 +14,11 @@
 #include "engine/platform/ViewFit.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Image.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderModule.h"
 #include "screens/DebugConsole.h"
+#include "screens/FrameRateDisplay.h"
 
 namespace {
 
@@ -94,6 +97,47 @@ TEST(DebugOverlay, F1OpensTheConsoleOverTheSceneInTheGamesView) {
         runtime.reset();  // GL objects go before the window's context
         std::filesystem::remove(shotPath);
     }
+}
+
+// The frame-rate panel reads the counters of the frame the GL renderer drew last: ten bodies that share a
+// mesh and a material are one draw.
+TEST(DebugOverlay, FrameRatePanelShowsTheRenderersCounters) {
+    WC_OPEN_WINDOW_OR_SKIP(window, 540, 960);
+    auto gl = std::make_unique<sdl::GlRenderBackend>();
+    const sdl::GlRenderer& renderer = gl->Renderer();
+    auto platform = std::make_unique<sdl::SdlPlatform>(*window);
+    platform->SetRenderer(&gl->Renderer());
+    RuntimeOptions options;
+    options.screen = platform->CurrentScreen();
+    options.platform = std::move(platform);
+    auto runtime = std::make_unique<Runtime>(std::move(options));
+    auto& module = runtime->AddModule<render::RenderModule>(std::move(gl));
+    auto& gui = runtime->AddModule<debug::DebugGuiModule>(std::make_unique<sdl::DebugGuiGlRenderer>());
+    runtime->Log().SetOutputEnabled(false);
+
+    SceneObject& camObject = runtime->CreateObject("Main Camera");
+    camObject.GetTransform().SetPosition({0, 0, -10});
+    camObject.AddComponent<render::Camera>().SetMain(true);
+    auto body = std::make_shared<render::Material>("Body", "Lit");
+    for (int i = 0; i < 10; ++i) {
+        SceneObject& part = runtime->CreateObject("Part");
+        part.GetTransform().SetPosition({static_cast<float>(i) - 4.5f, 0, 0});
+        auto& mesh = part.AddComponent<render::MeshRenderer>();
+        mesh.SetPrimitive(render::PrimitiveType::Capsule);
+        mesh.SetSharedMaterial(body);
+    }
+    auto& fps = runtime->CreateObject("FrameRate")
+                    .AddComponent<Orvel::HyperCasualTemplate::Screens::FrameRateDisplay>();
+    runtime->Frame();
+    runtime->Frame();
+    EXPECT_GE(gui.FramesBuilt(), 1u) << "the panel is drawn";
+    const render::RenderStats counters = fps.RenderCounters();
+    EXPECT_EQ(counters.draws, 1);
+    EXPECT_EQ(counters.draws, renderer.Stats().draws);
+    EXPECT_EQ(counters.meshes, 10);
+    EXPECT_EQ(counters.triangles, module.Frame().Planned()->Triangles());
+    EXPECT_GT(counters.stateChanges, 0);
+    runtime.reset();  // GL objects go before the window's context
 }
 
 }  // namespace

@@ -143,4 +143,59 @@ TEST(GlRenderer, OverlayMaterialTintsAndFillsClip) {
     EXPECT_EQ(shot.Pixel(220, 30)[1], 0);    // bottom right: not yet filled
 }
 
+// Draws sharing a mesh and a material become one instanced draw in which every instance keeps its own
+// place and its own lighting (a rotated instance turns its normals with it); another material is a draw of
+// its own. The counters match the frame's plan, and a second frame reaches GL with no more state changes.
+TEST(GlRenderer, InstancedDrawsKeepEachPlaceAndCountWhatReachesGl) {
+    WC_OPEN_WINDOW_OR_SKIP(window, kWidth, kHeight);
+    const int w = window->DrawableWidth(), h = window->DrawableHeight();
+    render::RenderAssets assets;
+    sdl::GlRenderer renderer;
+    const render::MeshHandle cube = assets.AddMesh(render::MakeCube());
+    render::Material red("Red", "Lit");
+    red.SetColor("_Color", Color::Red());
+    render::Material blue("Blue", "Unlit");
+    blue.SetColor("_Color", Color::Blue());
+
+    render::RenderFrame frame;
+    render::CameraPass& cam = AddFrontCamera(frame, static_cast<float>(w) / static_cast<float>(h));
+    cam.light.direction = Vec3{0, 0, 1};  // straight into the screen: a face turned away is darker
+    cam.light.intensity = 0.5f;
+    const auto add = [&](Vec3 at, const render::Material& m, float turn = 0) {
+        cam.meshes.push_back(
+            {.mesh = cube, .model = Mat4::TRS(at, Quat::Euler(0, turn, 0), Vec3::One() * 0.6f)});
+        cam.meshes.back().AddMaterial(&m);
+    };
+    add({-1.2f, 1.2f, 0}, red);
+    add({0, 0, 0}, blue);
+    add({1.2f, 1.2f, 0}, red, 45);
+    add({0, -1.4f, 0}, red);
+    frame.Plan(assets);
+    renderer.Render(frame, assets, w, h);
+    const Image shot = renderer.ReadScreen();
+
+    const auto at = [&](Vec3 world) {
+        const Vec3 p = (cam.projection * cam.view).MultiplyPoint(world);
+        return shot.Pixel(static_cast<int>((p.x * 0.5f + 0.5f) * static_cast<float>(w)),
+                          static_cast<int>((p.y * 0.5f + 0.5f) * static_cast<float>(h)));
+    };
+    const auto facing = at({-1.2f, 1.2f, 0}), turned = at({1.2f, 1.2f, 0});
+    EXPECT_TRUE(Reddish(facing));
+    EXPECT_TRUE(Reddish(at({0, -1.4f, 0})));
+    EXPECT_TRUE(Reddish(turned));
+    EXPECT_LT(turned[0] + 10, facing[0]) << "the turned instance is lit through its own normal matrix";
+    EXPECT_GT(at({0, 0, 0})[2], 200);
+    EXPECT_EQ(at({-0.6f, 0.6f, 0})[0], 0) << "between the cubes: the cleared background";
+
+    const render::RenderStats first = renderer.Stats();
+    EXPECT_EQ(first.draws, 2);
+    EXPECT_EQ(first.draws, frame.Planned()->Draws());
+    EXPECT_EQ(first.meshes, 4);
+    EXPECT_EQ(first.triangles, frame.Planned()->Triangles());
+    EXPECT_EQ(first.triangles, 4 * 12);
+    renderer.Render(frame, assets, w, h);
+    EXPECT_EQ(renderer.Stats().draws, 2);
+    EXPECT_EQ(renderer.Stats().stateChanges, first.stateChanges) << "no state is set twice in a frame";
+}
+
 }  // namespace

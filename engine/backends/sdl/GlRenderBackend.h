@@ -15,6 +15,8 @@ public:
         return renderer_.WarmUp(collection);
     }
 
+    const render::RenderStats& LastFrameStats() const override { return renderer_.Stats(); }
+
     GlRenderer& Renderer() { return renderer_; }
 
 private:

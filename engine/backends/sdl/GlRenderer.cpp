@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <iterator>
 #include <stdexcept>
 
 #include "engine/backends/sdl/GlShaders.h"
@@ -60,9 +61,7 @@ GlRenderer::GlRenderer() {
         MeshProgram& p = meshPrograms_[i];
         p.program = BuildProgram(names[i], defines[i], kMeshVertexShader, kMeshFragmentShader);
         const auto u = [&](const char* n) { return glGetUniformLocation(p.program, n); };
-        p.model = u("u_model");
         p.viewProjection = u("u_viewProjection");
-        p.normalMatrix = u("u_normalMatrix");
         p.color = u("u_color");
         p.color2 = u("u_color2");
         p.twoTone = u("u_twoTone");
@@ -75,12 +74,18 @@ GlRenderer::GlRenderer() {
         p.radiusInner = u("u_radiusInner");
         p.cutoff = u("u_cutoff");
         p.mainTex = u("u_mainTex");
+        glUseProgram(p.program);
+        glUniform1i(p.mainTex, 0);
     }
     particleProgram_ = BuildProgram("Particles", "", kParticleVertexShader, kParticleFragmentShader);
     particleViewProjection_ = glGetUniformLocation(particleProgram_, "u_viewProjection");
     particleColor_ = glGetUniformLocation(particleProgram_, "u_color");
     uiProgram_ = BuildProgram("UI", "", kUiVertexShader, kUiFragmentShader);
     uiTransform_ = glGetUniformLocation(uiProgram_, "u_transform");
+    glUseProgram(uiProgram_);
+    glUniform1i(glGetUniformLocation(uiProgram_, "u_mainTex"), 0);
+    glUseProgram(0);
+    glGenBuffers(1, &instanceVbo_);
 
     const uint8_t white[4] = {255, 255, 255, 255};
     white_ = MakeTexture(1, 1, white, render::TextureFilter::Nearest, render::TextureWrap::Clamp);
@@ -147,6 +152,7 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(1, &uiVbo_);
     glDeleteBuffers(1, &particleVbo_);
     glDeleteBuffers(1, &quadIbo_);
+    glDeleteBuffers(1, &instanceVbo_);
 }
 
 void GlRenderer::EnsureQuadIndices(size_t quads) {
@@ -201,7 +207,14 @@ const GlRenderer::GpuMesh* GlRenderer::Mesh(render::MeshHandle handle, const ren
     SetVertexAttribute(0, 3, kStride, 0);
     SetVertexAttribute(1, 3, kStride, 3 * sizeof(float));
     SetVertexAttribute(2, 2, kStride, 6 * sizeof(float));
+    // Per instance (DrawMeshBatch points them into the instance buffer): the model matrix, 3-6, and the
+    // normal matrix, 7-9, one column each.
+    for (GLuint a = 3; a <= 9; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
     glBindVertexArray(0);
+    state_.vao = 0;
     m.indexCount = static_cast<GLsizei>(d.indices.size());
     m.version = entry->version;
     return &m;
@@ -216,6 +229,7 @@ GLuint GlRenderer::Framebuffer(render::TextureHandle target, const render::Rende
     if (color.framebuffer != 0) {
         return color.framebuffer;
     }
+    state_.texture = kUnknownName;
     color.texture =
         MakeTexture(entry->width, entry->height, nullptr, entry->filter, render::TextureWrap::Clamp);
     color.version = entry->version;
@@ -268,6 +282,7 @@ GLuint GlRenderer::Texture(render::TextureHandle handle, const render::RenderAss
         }
         t.texture = MakeTexture(entry->image.width, entry->image.height, entry->image.rgba.data(),
                                 entry->filter, entry->wrap);
+        state_.texture = kUnknownName;
         t.version = entry->version;
     }
     return t.texture;
@@ -299,11 +314,25 @@ void GlRenderer::Render(const render::RenderFrame& frame, render::RenderAssets& 
     stats_ = {};
     screenWidth_ = screenWidth;
     screenHeight_ = screenHeight;
+    // Whoever drew since the last frame (the debug GUI) left GL's state as it liked: nothing is assumed.
+    state_ = {};
+    for (size_t i = 0; i < std::size(meshPrograms_); ++i) {
+        programMaterial_[i] = nullptr;
+        programMaterialSet_[i] = false;
+        programPass_[i] = nullptr;
+    }
+    glActiveTexture(GL_TEXTURE0);
     FreeReleased(assets);
+    const render::DrawPlan* plan = frame.Planned();
+    if (plan == nullptr) {
+        render::PlanDraws(frame, assets, ownPlan_);
+        plan = &ownPlan_;
+    }
     if (drawableWidth_ > 0) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, drawableWidth_, drawableHeight_);
         glClearColor(0, 0, 0, 1);
+        SetDepthMask(true);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     glFrontFace(GL_CW);  // see MeshData.h: outward faces are clockwise seen from outside
@@ -313,35 +342,38 @@ void GlRenderer::Render(const render::RenderFrame& frame, render::RenderAssets& 
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(viewX_, viewY_, screenWidth, screenHeight);
         glClearColor(0, 0, 0, 1);
+        SetDepthMask(true);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
+    const render::CameraPass* firstPass = frame.Cameras().data();
     for (const render::CameraPass* pass : cameraOrder_) {
-        DrawCamera(*pass, assets, screenWidth, screenHeight);
+        DrawCamera(*pass, plan->passes[static_cast<size_t>(pass - firstPass)], assets, screenWidth,
+                   screenHeight);
     }
 
     // Screen-space canvases over everything.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(viewX_, viewY_, screenWidth, screenHeight);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glDepthMask(GL_FALSE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    SetCapability(GL_DEPTH_TEST, state_.depthTest, false);
+    SetCapability(GL_CULL_FACE, state_.cull, false);
+    SetDepthMask(false);
+    SetCapability(GL_BLEND, state_.blend, true);
+    SetBlend(BlendMode::Alpha);
     const Mat4 pixels =
         Mat4::Orthographic(0, static_cast<float>(screenWidth), 0, static_cast<float>(screenHeight), -1, 1);
-    frame.SortedCanvases(canvasOrder_);
-    for (const render::Canvas* canvas : canvasOrder_) {
+    for (const render::Canvas* canvas : plan->canvasOrder) {
         for (const render::UiQuad& q : canvas->quads) {
-            AppendUiQuad(q, nullptr, assets);
+            AppendUiQuad(q, nullptr);
         }
     }
-    FlushUi(pixels);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
+    FlushUi(pixels, plan->ui, assets);
+    SetDepthMask(true);
+    SetCapability(GL_BLEND, state_.blend, false);
+    BindVertexArray(0);
 }
 
-void GlRenderer::DrawCamera(const render::CameraPass& pass, render::RenderAssets& assets, int screenWidth,
-                            int screenHeight) {
+void GlRenderer::DrawCamera(const render::CameraPass& pass, const render::PassPlan& plan,
+                            render::RenderAssets& assets, int screenWidth, int screenHeight) {
     int width = screenWidth, height = screenHeight;
     GLuint fbo = 0;
     if (pass.target) {
@@ -368,7 +400,7 @@ void GlRenderer::DrawCamera(const render::CameraPass& pass, render::RenderAssets
         clear |= GL_COLOR_BUFFER_BIT;
     }
     if (pass.clearDepth) {
-        glDepthMask(GL_TRUE);
+        SetDepthMask(true);
         clear |= GL_DEPTH_BUFFER_BIT;
     }
     if (clear != 0) {
@@ -379,151 +411,173 @@ void GlRenderer::DrawCamera(const render::CameraPass& pass, render::RenderAssets
     const Mat4 viewProjection = pass.projection * pass.view;
     const Mat4 cameraToWorld = pass.view.Inverse();
     const Vec3 cameraPosition{cameraToWorld.m[3][0], cameraToWorld.m[3][1], cameraToWorld.m[3][2]};
+    const PassUniforms uniforms{&pass, viewProjection, cameraPosition};
 
+    UploadInstances(pass, plan, assets);
     // Opaque: the first material of every mesh.
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glDepthMask(GL_TRUE);
-    glEnable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
-    for (const render::MeshDraw& draw : pass.meshes) {
-        DrawMesh(draw, draw.materialCount > 0 ? draw.materials[0] : nullptr, pass, viewProjection,
-                 cameraPosition, assets);
+    SetCapability(GL_DEPTH_TEST, state_.depthTest, true);
+    SetDepthFunc(GL_LESS);
+    SetDepthMask(true);
+    SetCapability(GL_CULL_FACE, state_.cull, true);
+    SetCapability(GL_BLEND, state_.blend, false);
+    for (const render::MeshBatch& batch : plan.opaque) {
+        DrawMeshBatch(batch, uniforms, assets);
     }
     // Overlay passes: further materials over the same surface.
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_FALSE);
-    for (const render::MeshDraw& draw : pass.meshes) {
-        for (uint8_t i = 1; i < draw.materialCount; ++i) {
-            DrawMesh(draw, draw.materials[i], pass, viewProjection, cameraPosition, assets);
+    if (!plan.overlay.empty()) {
+        SetCapability(GL_BLEND, state_.blend, true);
+        SetBlend(BlendMode::Alpha);
+        SetDepthFunc(GL_LEQUAL);
+        SetDepthMask(false);
+        for (const render::MeshBatch& batch : plan.overlay) {
+            DrawMeshBatch(batch, uniforms, assets);
         }
     }
     // World-space UI, then particles: depth-tested, not written.
-    glDepthFunc(GL_LESS);
-    glDisable(GL_CULL_FACE);
-    for (const render::WorldQuad& w : pass.worldQuads) {
-        AppendUiQuad(w.quad, &w.model, assets);
+    if (!plan.worldQuads.empty() || !plan.particles.empty()) {
+        SetCapability(GL_BLEND, state_.blend, true);
+        SetBlend(BlendMode::Alpha);
+        SetDepthFunc(GL_LESS);
+        SetDepthMask(false);
+        SetCapability(GL_CULL_FACE, state_.cull, false);
+        for (const render::WorldQuad& w : pass.worldQuads) {
+            AppendUiQuad(w.quad, &w.model);
+        }
+        FlushUi(viewProjection, plan.worldQuads, assets);
+        DrawParticles(pass, plan, viewProjection, assets);
     }
-    FlushUi(viewProjection);
-    DrawParticles(pass, viewProjection, assets);
-    glDepthMask(GL_TRUE);
+    SetDepthMask(true);
 }
 
-void GlRenderer::DrawMesh(const render::MeshDraw& draw, const render::Material* material,
-                          const render::CameraPass& pass, const Mat4& viewProjection, Vec3 cameraPosition,
-                          const render::RenderAssets& assets) {
-    const GpuMesh* mesh = Mesh(draw.mesh, assets);
-    if (mesh == nullptr || mesh->indexCount == 0) {
+void GlRenderer::UploadInstances(const render::CameraPass& pass, const render::PassPlan& plan,
+                                 const render::RenderAssets& assets) {
+    // Meshes first: an upload binds buffers of its own.
+    for (const auto* list : {&plan.opaque, &plan.overlay}) {
+        for (const render::MeshBatch& batch : *list) {
+            Mesh(batch.mesh, assets);
+        }
+    }
+    instances_.clear();
+    for (uint32_t item : plan.meshItems) {
+        const Mat4& model = pass.meshes[item].model;
+        const Mat4 normal = model.Inverse().Transposed();
+        Instance& in = instances_.emplace_back();
+        std::copy(model.Data(), model.Data() + 16, in.model);
+        const float normal3[9] = {normal.m[0][0], normal.m[0][1], normal.m[0][2],
+                                  normal.m[1][0], normal.m[1][1], normal.m[1][2],
+                                  normal.m[2][0], normal.m[2][1], normal.m[2][2]};
+        std::copy(normal3, normal3 + 9, in.normal);
+    }
+    if (instances_.empty()) {
         return;
     }
-    const ShaderKind kind = material ? material->Shader().kind : ShaderKind::Lit;
-    const MeshProgram& p = meshPrograms_[MeshProgramIndex(kind)];
-    glUseProgram(p.program);
-    glUniformMatrix4fv(p.model, 1, GL_FALSE, draw.model.Data());
-    glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, viewProjection.Data());
-    const Mat4 normal = draw.model.Inverse().Transposed();
-    const float normal3[9] = {normal.m[0][0], normal.m[0][1], normal.m[0][2], normal.m[1][0], normal.m[1][1],
-                              normal.m[1][2], normal.m[2][0], normal.m[2][1], normal.m[2][2]};
-    glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, normal3);
-    const Color color = material ? material->GetColor("_Color") : Color::White();
-    SetColor(p.color, color);
-    const bool twoTone = material && material->HasProperty("_Color2");
-    SetColor(p.color2, twoTone ? material->GetColor("_Color2") : color);
-    glUniform1f(p.twoTone, twoTone ? 1.f : 0.f);
-    SetColor(p.emission, material ? material->GetColor("_EmissionColor", Color::Black()) : Color::Black());
-    const Vec3 l = pass.light.direction.Normalized();
-    glUniform3f(p.lightDirection, l.x, l.y, l.z);
-    const Color lc = pass.light.color * pass.light.intensity;
-    glUniform3f(p.lightColor, lc.r, lc.g, lc.b);
-    glUniform3f(p.ambient, pass.ambient.r, pass.ambient.g, pass.ambient.b);
-    glUniform3f(p.cameraPosition, cameraPosition.x, cameraPosition.y, cameraPosition.z);
-    glUniform1f(p.glowStrength, material ? material->GetFloat("_GlowStrength", 1) : 1.f);
-    glUniform1f(p.radiusInner, material ? material->GetFloat("_RadiusInner", 0.1f) : 0.1f);
-    glUniform1f(p.cutoff, material ? material->GetFloat("_Cutoff", 1) : 1.f);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, material ? Texture(material->GetMainTexture(), assets) : white_);
-    glUniform1i(p.mainTex, 0);
-    glBindVertexArray(mesh->vao);
-    glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
-    glBindVertexArray(0);
-    ++stats_.drawCalls;
-    ++stats_.meshes;
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)),
+                 instances_.data(), GL_STREAM_DRAW);
 }
 
-void GlRenderer::DrawParticles(const render::CameraPass& pass, const Mat4& viewProjection,
+void GlRenderer::DrawMeshBatch(const render::MeshBatch& batch, const PassUniforms& pass,
                                const render::RenderAssets& assets) {
-    if (pass.particles.empty()) {
+    const GpuMesh* mesh = Mesh(batch.mesh, assets);
+    if (mesh == nullptr || mesh->indexCount == 0 || batch.count == 0) {
+        return;
+    }
+    const render::Material* material = batch.material;
+    const ShaderKind kind = material ? material->Shader().kind : ShaderKind::Lit;
+    const size_t index = static_cast<size_t>(MeshProgramIndex(kind));
+    const MeshProgram& p = meshPrograms_[index];
+    UseProgram(p.program);
+    if (programPass_[index] != pass.pass) {
+        programPass_[index] = pass.pass;
+        const render::CameraPass& cp = *pass.pass;
+        glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, pass.viewProjection.Data());
+        const Vec3 l = cp.light.direction.Normalized();
+        glUniform3f(p.lightDirection, l.x, l.y, l.z);
+        const Color lc = cp.light.color * cp.light.intensity;
+        glUniform3f(p.lightColor, lc.r, lc.g, lc.b);
+        glUniform3f(p.ambient, cp.ambient.r, cp.ambient.g, cp.ambient.b);
+        glUniform3f(p.cameraPosition, pass.cameraPosition.x, pass.cameraPosition.y, pass.cameraPosition.z);
+    }
+    if (!programMaterialSet_[index] || programMaterial_[index] != material) {
+        programMaterialSet_[index] = true;
+        programMaterial_[index] = material;
+        const Color color = material ? material->GetColor("_Color") : Color::White();
+        SetColor(p.color, color);
+        const bool twoTone = material && material->HasProperty("_Color2");
+        SetColor(p.color2, twoTone ? material->GetColor("_Color2") : color);
+        glUniform1f(p.twoTone, twoTone ? 1.f : 0.f);
+        SetColor(p.emission,
+                 material ? material->GetColor("_EmissionColor", Color::Black()) : Color::Black());
+        glUniform1f(p.glowStrength, material ? material->GetFloat("_GlowStrength", 1) : 1.f);
+        glUniform1f(p.radiusInner, material ? material->GetFloat("_RadiusInner", 0.1f) : 0.1f);
+        glUniform1f(p.cutoff, material ? material->GetFloat("_Cutoff", 1) : 1.f);
+    }
+    BindTexture(material ? Texture(material->GetMainTexture(), assets) : white_);
+    BindVertexArray(mesh->vao);
+    // The instances of this batch: model matrix (attributes 3-6) and normal matrix (7-9), one per instance.
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    const size_t base = static_cast<size_t>(batch.first) * sizeof(Instance);
+    constexpr GLsizei kStride = sizeof(Instance);
+    for (GLuint c = 0; c < 4; ++c) {
+        glVertexAttribPointer(
+            3 + c, 4, GL_FLOAT, GL_FALSE, kStride,
+            reinterpret_cast<const void*>(base + offsetof(Instance, model) + c * 4 * sizeof(float)));
+    }
+    for (GLuint c = 0; c < 3; ++c) {
+        glVertexAttribPointer(
+            7 + c, 3, GL_FLOAT, GL_FALSE, kStride,
+            reinterpret_cast<const void*>(base + offsetof(Instance, normal) + c * 3 * sizeof(float)));
+    }
+    glDrawElementsInstanced(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(batch.count));
+    ++stats_.draws;
+    stats_.meshes += static_cast<int>(batch.count);
+    stats_.triangles += static_cast<int64_t>(mesh->indexCount / 3) * batch.count;
+}
+
+void GlRenderer::DrawParticles(const render::CameraPass& pass, const render::PassPlan& plan,
+                               const Mat4& viewProjection, const render::RenderAssets& assets) {
+    if (plan.particles.empty()) {
         return;
     }
     // Camera axes from the view matrix rows: billboards face the camera.
     const Vec3 right{pass.view.m[0][0], pass.view.m[1][0], pass.view.m[2][0]};
     const Vec3 up{pass.view.m[0][1], pass.view.m[1][1], pass.view.m[2][1]};
-    particleOrder_.clear();
-    for (const render::ParticleQuad& p : pass.particles) {
-        const float depth = pass.view.MultiplyPoint3x4(p.position).z;
-        // Alpha ones first (far to near), additive ones after (order does not matter for them).
-        const float key = p.blend == render::ParticleBlend::Alpha ? -depth : 1e30f;
-        particleOrder_.emplace_back(key, &p);
+    particleVertices_.clear();
+    for (uint32_t index : plan.particleOrder) {
+        const render::ParticleQuad& p = pass.particles[index];
+        const float c = std::cos(p.rotation * kDegToRad), s = std::sin(p.rotation * kDegToRad);
+        const Vec3 ax = (right * c + up * s) * (p.size * 0.5f);
+        const Vec3 ay = (up * c - right * s) * (p.size * 0.5f);
+        const Vec3 corners[4] = {p.position - ax - ay, p.position + ax - ay, p.position + ax + ay,
+                                 p.position - ax + ay};
+        const float uvs[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        for (int k = 0; k < 4; ++k) {
+            particleVertices_.push_back({corners[k].x, corners[k].y, corners[k].z, uvs[k][0], uvs[k][1],
+                                         p.color.r, p.color.g, p.color.b, p.color.a});
+        }
     }
-    // Particles sit in one vector, so their addresses break ties (a stable order, allocation-free).
-    std::sort(particleOrder_.begin(), particleOrder_.end(), [](const auto& a, const auto& b) {
-        return a.first != b.first ? a.first < b.first : a.second < b.second;
-    });
-    glUseProgram(particleProgram_);
+    EnsureQuadIndices(plan.particleOrder.size());
+    UseProgram(particleProgram_);
     glUniformMatrix4fv(particleViewProjection_, 1, GL_FALSE, viewProjection.Data());
     glUniform4f(particleColor_, 1, 1, 1, 1);
-    glActiveTexture(GL_TEXTURE0);
-    glBindVertexArray(particleVao_);
-    size_t begin = 0;
-    while (begin < particleOrder_.size()) {
-        const render::ParticleQuad& first = *particleOrder_[begin].second;
-        size_t end = begin;
-        particleVertices_.clear();
-        while (end < particleOrder_.size() && particleOrder_[end].second->blend == first.blend &&
-               particleOrder_[end].second->texture == first.texture) {
-            const render::ParticleQuad& p = *particleOrder_[end].second;
-            const float c = std::cos(p.rotation * kDegToRad), s = std::sin(p.rotation * kDegToRad);
-            const Vec3 ax = (right * c + up * s) * (p.size * 0.5f);
-            const Vec3 ay = (up * c - right * s) * (p.size * 0.5f);
-            const Vec3 corners[4] = {p.position - ax - ay, p.position + ax - ay, p.position + ax + ay,
-                                     p.position - ax + ay};
-            const float uvs[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-            for (int k = 0; k < 4; ++k) {
-                particleVertices_.push_back({corners[k].x, corners[k].y, corners[k].z, uvs[k][0], uvs[k][1],
-                                             p.color.r, p.color.g, p.color.b, p.color.a});
-            }
-            ++end;
-        }
-        EnsureQuadIndices(end - begin);
-        glBindVertexArray(particleVao_);
-        glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
-        glBufferData(GL_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(particleVertices_.size() * sizeof(ParticleVertex)),
-                     particleVertices_.data(), GL_STREAM_DRAW);
-        if (first.blend == render::ParticleBlend::Additive) {
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-        } else {
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        }
-        glBindTexture(GL_TEXTURE_2D, first.texture ? Texture(first.texture, assets) : dot_);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((end - begin) * 6), GL_UNSIGNED_INT, nullptr);
-        ++stats_.drawCalls;
-        stats_.particles += static_cast<int>(end - begin);
-        begin = end;
+    BindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleVertices_.size() * sizeof(ParticleVertex)),
+                 particleVertices_.data(), GL_STREAM_DRAW);
+    for (const render::ParticleBatch& b : plan.particles) {
+        SetBlend(b.blend == render::ParticleBlend::Additive ? BlendMode::Additive : BlendMode::Alpha);
+        BindTexture(b.texture ? Texture(b.texture, assets) : dot_);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.count * 6), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(static_cast<size_t>(b.first) * 6 * sizeof(uint32_t)));
+        ++stats_.draws;
+        stats_.particles += static_cast<int>(b.count);
+        stats_.triangles += 2 * static_cast<int64_t>(b.count);
     }
-    glBindVertexArray(0);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    SetBlend(BlendMode::Alpha);
 }
 
-void GlRenderer::AppendUiQuad(const render::UiQuad& q, const Mat4* model,
-                              const render::RenderAssets& assets) {
-    const GLuint texture = q.texture ? Texture(q.texture, assets) : white_;
-    if (uiBatchTextures_.empty() || uiBatchTextures_.back() != texture) {
-        uiBatchTextures_.push_back(texture);
-        uiBatchStarts_.push_back(uiVertices_.size() / 4);
-    }
+void GlRenderer::AppendUiQuad(const render::UiQuad& q, const Mat4* model) {
     const float method = static_cast<float>(q.fill);
     const float amount = std::clamp(q.fillAmount, 0.f, 1.f);
     const float corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
@@ -539,31 +593,93 @@ void GlRenderer::AppendUiQuad(const render::UiQuad& q, const Mat4* model,
     ++stats_.uiQuads;
 }
 
-void GlRenderer::FlushUi(const Mat4& transform) {
+void GlRenderer::FlushUi(const Mat4& transform, const std::vector<render::QuadBatch>& batches,
+                         const render::RenderAssets& assets) {
     const size_t quads = uiVertices_.size() / 4;
     if (quads > 0) {
         EnsureQuadIndices(quads);
-        glUseProgram(uiProgram_);
+        UseProgram(uiProgram_);
         glUniformMatrix4fv(uiTransform_, 1, GL_FALSE, transform.Data());
-        glUniform1i(glGetUniformLocation(uiProgram_, "u_mainTex"), 0);
-        glActiveTexture(GL_TEXTURE0);
-        glBindVertexArray(uiVao_);
+        BindVertexArray(uiVao_);
         glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVertices_.size() * sizeof(UiVertex)),
                      uiVertices_.data(), GL_STREAM_DRAW);
-        for (size_t b = 0; b < uiBatchTextures_.size(); ++b) {
-            const size_t first = uiBatchStarts_[b];
-            const size_t last = b + 1 < uiBatchStarts_.size() ? uiBatchStarts_[b + 1] : quads;
-            glBindTexture(GL_TEXTURE_2D, uiBatchTextures_[b]);
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((last - first) * 6), GL_UNSIGNED_INT,
-                           reinterpret_cast<const void*>(first * 6 * sizeof(uint32_t)));
-            ++stats_.drawCalls;
+        for (const render::QuadBatch& b : batches) {
+            BindTexture(b.texture ? Texture(b.texture, assets) : white_);
+            glDrawElements(
+                GL_TRIANGLES, static_cast<GLsizei>(b.count * 6), GL_UNSIGNED_INT,
+                reinterpret_cast<const void*>(static_cast<size_t>(b.first) * 6 * sizeof(uint32_t)));
+            ++stats_.draws;
+            stats_.triangles += 2 * static_cast<int64_t>(b.count);
         }
-        glBindVertexArray(0);
     }
     uiVertices_.clear();
-    uiBatchTextures_.clear();
-    uiBatchStarts_.clear();
+}
+
+// --- redundant-state filter: each call reaches GL only when it changes something ------------------------
+
+void GlRenderer::UseProgram(GLuint program) {
+    if (state_.program != program) {
+        glUseProgram(program);
+        state_.program = program;
+        ++stats_.stateChanges;
+    }
+}
+
+void GlRenderer::BindVertexArray(GLuint vao) {
+    if (state_.vao != vao) {
+        glBindVertexArray(vao);
+        state_.vao = vao;
+        ++stats_.stateChanges;
+    }
+}
+
+void GlRenderer::BindTexture(GLuint texture) {
+    if (state_.texture != texture) {
+        glBindTexture(GL_TEXTURE_2D, texture);
+        state_.texture = texture;
+        ++stats_.stateChanges;
+    }
+}
+
+void GlRenderer::SetCapability(GLenum capability, int& known, bool on) {
+    if (known != static_cast<int>(on)) {
+        if (on) {
+            glEnable(capability);
+        } else {
+            glDisable(capability);
+        }
+        known = static_cast<int>(on);
+        ++stats_.stateChanges;
+    }
+}
+
+void GlRenderer::SetDepthFunc(GLenum func) {
+    if (state_.depthFunc != func) {
+        glDepthFunc(func);
+        state_.depthFunc = func;
+        ++stats_.stateChanges;
+    }
+}
+
+void GlRenderer::SetDepthMask(bool write) {
+    if (state_.depthMask != static_cast<int>(write)) {
+        glDepthMask(write ? GL_TRUE : GL_FALSE);
+        state_.depthMask = static_cast<int>(write);
+        ++stats_.stateChanges;
+    }
+}
+
+void GlRenderer::SetBlend(BlendMode mode) {
+    if (state_.blendMode != static_cast<int>(mode)) {
+        if (mode == BlendMode::Additive) {
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+        } else {
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        }
+        state_.blendMode = static_cast<int>(mode);
+        ++stats_.stateChanges;
+    }
 }
 
 void GlRenderer::SetWindowView(int viewX, int viewY, int drawableWidth, int drawableHeight) {

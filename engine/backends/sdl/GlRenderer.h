@@ -4,25 +4,26 @@
 // names them and again when their version changes; released assets are freed at the start of the next
 // frame. Render targets get a framebuffer with a colour texture (RGBA8) and a depth texture (24 bit).
 // Steady-state frames allocate nothing: the vertex scratch buffers keep their capacity.
+//
+// Draw calls follow the frame's DrawPlan (engine/render/DrawPlan.h) one to one: a mesh batch is one
+// instanced draw whose per-instance model and normal matrices come from a stream buffer filled once per
+// camera pass. GL state (program, vertex array, texture, blending, depth, culling) goes through a filter
+// that skips calls which would change nothing; the filter forgets what it knew at the start of every frame,
+// since the debug GUI draws with GL between frames. Stats() counts the last frame's draws, the state
+// changes that reached GL and the triangles drawn.
 #include <epoxy/gl.h>
 
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/DrawPlan.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderFrame.h"
 
 namespace engine::sdl {
-
-struct RenderStats {
-    int drawCalls = 0;
-    int meshes = 0;
-    int uiQuads = 0;
-    int particles = 0;
-};
 
 class GlRenderer {
 public:
@@ -47,7 +48,7 @@ public:
     // Writes the current screen contents as a PNG; throws std::runtime_error naming the file on failure.
     void SaveScreenshot(const std::string& path) const;
 
-    const RenderStats& Stats() const { return stats_; }
+    const render::RenderStats& Stats() const { return stats_; }
     int ViewX() const { return viewX_; }
     int ViewY() const { return viewY_; }
     // The drawable's size given with the window view; 0 while the screen is the whole drawable.
@@ -72,8 +73,8 @@ private:
     };
     struct MeshProgram {
         GLuint program = 0;
-        GLint model, viewProjection, normalMatrix, color, color2, twoTone, emission, lightDirection,
-            lightColor, ambient, cameraPosition, glowStrength, radiusInner, cutoff, mainTex;
+        GLint viewProjection, color, color2, twoTone, emission, lightDirection, lightColor, ambient,
+            cameraPosition, glowStrength, radiusInner, cutoff, mainTex;
     };
     struct UiVertex {
         float x, y, z, u, v, r, g, b, a, lx, ly, method, amount, fromEnd, desaturate;
@@ -81,27 +82,60 @@ private:
     struct ParticleVertex {
         float x, y, z, u, v, r, g, b, a;
     };
+    // One instance of a mesh batch: its model matrix and the matrix its normals take (both column-major).
+    struct Instance {
+        float model[16];
+        float normal[9];
+    };
+    // What GL is known to hold; unknown values never match, so the first call always goes through.
+    static constexpr GLuint kUnknownName = ~0u;
+    struct KnownState {
+        GLuint program = kUnknownName, vao = kUnknownName, texture = kUnknownName;
+        int blend = -1, depthTest = -1, cull = -1, depthMask = -1, blendMode = -1;
+        GLenum depthFunc = 0;
+    };
+    enum class BlendMode { Alpha, Additive };
+    struct PassUniforms {
+        const render::CameraPass* pass;
+        Mat4 viewProjection;
+        Vec3 cameraPosition;
+    };
 
     const GpuMesh* Mesh(render::MeshHandle handle, const render::RenderAssets& assets);
     GLuint Texture(render::TextureHandle handle, const render::RenderAssets& assets);
     GLuint Framebuffer(render::TextureHandle target, const render::RenderAssets& assets);
     void FreeReleased(render::RenderAssets& assets);
 
-    void DrawCamera(const render::CameraPass& pass, render::RenderAssets& assets, int screenWidth,
-                    int screenHeight);
-    void DrawMesh(const render::MeshDraw& draw, const render::Material* material,
-                  const render::CameraPass& pass, const Mat4& viewProjection, Vec3 cameraPosition,
-                  const render::RenderAssets& assets);
-    void DrawParticles(const render::CameraPass& pass, const Mat4& viewProjection,
+    void DrawCamera(const render::CameraPass& pass, const render::PassPlan& plan,
+                    render::RenderAssets& assets, int screenWidth, int screenHeight);
+    void UploadInstances(const render::CameraPass& pass, const render::PassPlan& plan,
+                         const render::RenderAssets& assets);
+    void DrawMeshBatch(const render::MeshBatch& batch, const PassUniforms& pass,
                        const render::RenderAssets& assets);
-    void AppendUiQuad(const render::UiQuad& q, const Mat4* model, const render::RenderAssets& assets);
+    void DrawParticles(const render::CameraPass& pass, const render::PassPlan& plan,
+                       const Mat4& viewProjection, const render::RenderAssets& assets);
+    void AppendUiQuad(const render::UiQuad& q, const Mat4* model);
     void EnsureQuadIndices(size_t quads);
-    void FlushUi(const Mat4& transform);
+    void FlushUi(const Mat4& transform, const std::vector<render::QuadBatch>& batches,
+                 const render::RenderAssets& assets);
+
+    void UseProgram(GLuint program);
+    void BindVertexArray(GLuint vao);
+    void BindTexture(GLuint texture);
+    void SetCapability(GLenum capability, int& known, bool on);
+    void SetDepthFunc(GLenum func);
+    void SetDepthMask(bool write);
+    void SetBlend(BlendMode mode);
 
     MeshProgram meshPrograms_[4]{};  // lit, unlit, glow, crack
+    // Per mesh program, within one frame: the pass whose camera uniforms it holds, the material whose
+    // properties it holds (set: whether any material was loaded yet, since null is plain white).
+    const render::CameraPass* programPass_[4]{};
+    const render::Material* programMaterial_[4]{};
+    bool programMaterialSet_[4]{};
     GLuint particleProgram_ = 0, uiProgram_ = 0;
     GLint particleViewProjection_ = -1, particleColor_ = -1, uiTransform_ = -1;
-    GLuint uiVao_ = 0, uiVbo_ = 0, quadIbo_ = 0, particleVao_ = 0, particleVbo_ = 0;
+    GLuint uiVao_ = 0, uiVbo_ = 0, quadIbo_ = 0, particleVao_ = 0, particleVbo_ = 0, instanceVbo_ = 0;
     size_t quadIndexCapacity_ = 0;
     GLuint white_ = 0, dot_ = 0;
     GLuint emptyVao_ = 0;  // warm-up draws: no attributes, every vertex at the default (0, 0, 0, 1)
@@ -110,13 +144,12 @@ private:
     std::unordered_map<uint32_t, GpuTexture> textures_;
     std::vector<uint32_t> releasedMeshes_, releasedTextures_;
     std::vector<const render::CameraPass*> cameraOrder_;
-    std::vector<const render::Canvas*> canvasOrder_;
+    render::DrawPlan ownPlan_;  // for frames handed over unplanned
+    std::vector<Instance> instances_;
     std::vector<UiVertex> uiVertices_;
-    std::vector<GLuint> uiBatchTextures_;
-    std::vector<size_t> uiBatchStarts_;  // first quad of each batch
     std::vector<ParticleVertex> particleVertices_;
-    std::vector<std::pair<float, const render::ParticleQuad*>> particleOrder_;
-    RenderStats stats_;
+    KnownState state_;
+    render::RenderStats stats_;
     int screenWidth_ = 0, screenHeight_ = 0;  // of the last Render
     int viewX_ = 0, viewY_ = 0;
     int drawableWidth_ = 0, drawableHeight_ = 0;  // 0: the screen is the drawable

@@ -15,18 +15,18 @@ const std::string_view kMeshVertexShader = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
-uniform mat4 u_model;
+layout(location = 3) in mat4 a_model;  // per instance
+layout(location = 7) in mat3 a_normalMatrix;
 uniform mat4 u_viewProjection;
-uniform mat3 u_normalMatrix;
 out vec3 v_normal;
 out vec3 v_worldPosition;
 out vec3 v_objectPosition;
 out vec2 v_uv;
 void main() {
-    vec4 world = u_model * vec4(a_position, 1.0);
+    vec4 world = a_model * vec4(a_position, 1.0);
     v_worldPosition = world.xyz;
     v_objectPosition = a_position;
-    v_normal = u_normalMatrix * a_normal;
+    v_normal = a_normalMatrix * a_normal;
     v_uv = a_uv;
     gl_Position = u_viewProjection * world;
 }
