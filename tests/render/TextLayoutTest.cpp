@@ -59,7 +59,7 @@ TEST_F(TextLayoutTest, AlignmentAndWrapping) {
     TextLayoutResult r;
     TextStyle style;
     style.fontSize = 32;
-    const Rect box{100, 200, 400, 300};
+    const render::Rect box{100, 200, 400, 300};  // engine::Rect is in scope too
     const float w = MeasureText(a, "Hello", 32);
     for (auto [h, expectedLeft] :
          {std::pair{HAlign::Left, 100.f}, {HAlign::Center, 100 + (400 - w) / 2}, {HAlign::Right, 500 - w}}) {

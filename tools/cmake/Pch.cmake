@@ -4,7 +4,7 @@
 #
 #   wc_pch       the engine's libraries and the entity library: the standard library, JSON, the engine's core
 #   wc_game_pch  the game's library, the executable's and the benchmarks: the above and the game's contracts
-#   wc_test_pch  the test programs: the above, GoogleTest and the headless runtime (tests/CMakeLists.txt)
+#   wc_test_pch  the test programs: wc_pch's, GoogleTest and the headless runtime (tests/CMakeLists.txt)
 #
 # Each is owned by a small object library of its own, so building one test program never builds another.
 # A target whose flags differ (SDL's feature macros) precompiles its own copy (PCH OWN): GCC refuses a
