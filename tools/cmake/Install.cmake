@@ -34,5 +34,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
 # Not linked, but needed at run time: the GL driver (Mesa) the window opens through libepoxy.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libgl1-mesa-dri")
-set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
+# No CPACK_PACKAGING_INSTALL_PREFIX: each generator keeps its own default, /usr for the .deb and the top of
+# the archive for the .tgz (wobblecrash-<version>-Linux/bin/wobblecrash, .../share/...), which unpacks and runs
+# anywhere; a /usr set here would nest the archive's tree one level deeper for nothing.
 include(CPack)
