@@ -24,6 +24,9 @@ set(CPACK_PACKAGE_VENDOR "The Wobblecrash developers")
 set(CPACK_PACKAGE_CONTACT "The Wobblecrash developers <games@wobblecrash.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_PACKAGE_HOMEPAGE_URL "${PROJECT_HOMEPAGE_URL}")
+# The .deb's extended description (the summary is its first line), as the metainfo words it.
+set(CPACK_PACKAGE_DESCRIPTION "Wobblecrash is a small physics game: drag the platform along the bottom of the \
+arena, bounce balls off it into the wobbling ragdoll figures, win money and go on to the next level.")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY "wobblecrash")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR "DEB;TGZ")
