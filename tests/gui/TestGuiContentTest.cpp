@@ -83,5 +83,45 @@ INSTANTIATE_TEST_SUITE_P(
                       TestGuiCase{&TestGuiPopup::StaticType(), AnimationType::PopupTweener, 0, 17}),
     [](const auto& info) { return info.param.type->Name(); });
 
+// The authored animator GUI closed while its open animation still runs: the close takes it back to the pool
+// at once, the open's wait never finishes later on the pooled instance, and the next show opens normally.
+class AnimatorCloseDuringOpenTest : public GuiFixture {
+protected:
+    void SetUp() override {
+        GuiFixture::SetUp();
+        render::RegisterRenderContentTypes(rt);
+        auto& assets = *rt.Holder<Assets>();
+        assets.SetRoot(std::filesystem::path(WC_SOURCE_DIR) / "content");
+        const std::string path = "templates/gui/tests/TestGuiAnimator.json";
+        ASSERT_TRUE(
+            pool->AddTemplate("TestGuiAnimator", AssetRef<Template>(path, assets.Load<Template>(path)), 1));
+    }
+};
+
+TEST_F(AnimatorCloseDuringOpenTest, ClosesAtOnceAndTheNextShowOpensAgain) {
+    auto* gui = manager->Show<TestGuiAnimator>(DisplayMode::DialogAddFront);
+    ASSERT_NE(gui, nullptr);
+    ASSERT_GT(gui->GetAnimationTime("open", 1, false), 0) << "the pooled copy kept its animator's clips";
+    rt.Step(6);  // 0.1 s into the half-second open
+    ASSERT_FALSE(gui->IsDialogOpened());
+    manager->Close(gui, true);
+    EXPECT_FALSE(gui->GetObject().ActiveSelf()) << "back in the pool at once";
+    EXPECT_TRUE(manager->Stack().empty());
+    rt.Step(60);  // past the end of the open's wait
+    EXPECT_FALSE(gui->GetObject().ActiveSelf());
+    EXPECT_FALSE(gui->IsDialogOpened()) << "the stopped open never reports itself finished";
+    EXPECT_FALSE(Logged("rror"));
+
+    auto* again = manager->Show<TestGuiAnimator>(DisplayMode::DialogAddFront);
+    ASSERT_EQ(again, gui);
+    int frames = 0;
+    while (!gui->IsDialogOpened() && frames < 40) {
+        rt.Step();
+        ++frames;
+    }
+    EXPECT_TRUE(gui->IsDialogOpened());
+    EXPECT_GE(frames, 25) << "the whole open animation plays again";
+}
+
 }  // namespace
 }  // namespace guitest

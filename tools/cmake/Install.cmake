@@ -24,6 +24,9 @@ set(CPACK_PACKAGE_VENDOR "The Wobblecrash developers")
 set(CPACK_PACKAGE_CONTACT "The Wobblecrash developers <games@wobblecrash.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_PACKAGE_HOMEPAGE_URL "${PROJECT_HOMEPAGE_URL}")
+# The .deb's extended description (the summary is its first line), as the metainfo words it.
+set(CPACK_PACKAGE_DESCRIPTION "Wobblecrash is a small physics game: drag the platform along the bottom of the \
+arena, bounce balls off it into the wobbling ragdoll figures, win money and go on to the next level.")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY "wobblecrash")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR "DEB;TGZ")
@@ -34,5 +37,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
 # Not linked, but needed at run time: the GL driver (Mesa) the window opens through libepoxy.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libgl1-mesa-dri")
-set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
+# No CPACK_PACKAGING_INSTALL_PREFIX: each generator keeps its own default, /usr for the .deb and the top of
+# the archive for the .tgz (wobblecrash-<version>-Linux/bin/wobblecrash, .../share/...), which unpacks and runs
+# anywhere; a /usr set here would nest the archive's tree one level deeper for nothing.
 include(CPack)
