@@ -123,6 +123,16 @@ void PlanDraws(const RenderFrame& frame, const RenderAssets& assets, DrawPlan& p
         p.worldQuads.clear();
         p.particleOrder.clear();
         p.particles.clear();
+        // Room for as many items as the frame's own vectors hold, so a frame that grows within them (a
+        // burst of particles, a flash overlay on every body) allocates nothing here either.
+        p.batchOfDraw.reserve(pass.meshes.capacity());
+        p.meshItems.reserve(MeshDraw::kMaxMaterials * pass.meshes.capacity());
+        p.opaque.reserve(pass.meshes.capacity());
+        p.overlay.reserve((MeshDraw::kMaxMaterials - 1) * pass.meshes.capacity());
+        p.worldQuads.reserve(pass.worldQuads.capacity());
+        p.particleKeys.reserve(pass.particles.capacity());
+        p.particleOrder.reserve(pass.particles.capacity());
+        p.particles.reserve(pass.particles.capacity());
         PlanMeshes(pass, assets, p);
         uint32_t index = 0;
         PlanQuads(pass.worldQuads, index, p.worldQuads,
@@ -131,6 +141,11 @@ void PlanDraws(const RenderFrame& frame, const RenderAssets& assets, DrawPlan& p
     }
     frame.SortedCanvases(plan.canvasOrder);
     plan.ui.clear();
+    size_t quadCapacity = 0;
+    for (const Canvas* canvas : plan.canvasOrder) {
+        quadCapacity += canvas->quads.capacity();
+    }
+    plan.ui.reserve(quadCapacity);
     uint32_t index = 0;
     for (const Canvas* canvas : plan.canvasOrder) {
         PlanQuads(canvas->quads, index, plan.ui, [](const UiQuad& q) -> const UiQuad& { return q; });
