@@ -253,6 +253,21 @@ TEST(GameRender, BarsFillDimsCoverTheViewAndNoScreenDrawsAMissingSprite) {
     EXPECT_GT(full, 20) << "the enemy's health bar is not drawn";
     EXPECT_LT(progressAtStart, 10) << "the progress bar is not empty when play starts";
 
+    // The level badge sits wholly inside the view and is drawn there (its orange disc, the number on it).
+    ASSERT_TRUE(hud->_levelText);
+    const Box badge = game.ScreenBox(*ui::RectOf(hud->_levelText->GetObject()), false);
+    EXPECT_GE(badge.x0 + 1, 0) << "the level badge starts left of the view";
+    EXPECT_LE(badge.x1 - 2, fullShot.width) << "the level badge ends right of the view";
+    EXPECT_GE(badge.y0 + 1, 0);
+    EXPECT_LE(badge.y1 - 2, fullShot.height);
+    const int badgeArea = (badge.x1 - badge.x0) * (badge.y1 - badge.y0);
+    EXPECT_GT(Count(fullShot, badge,
+                    [](Pixel p) {
+                        return Near(p, Color{1.0f, 0.58f, 0.2f});
+                    }),
+              badgeArea / 2)
+        << "the level badge is not drawn in full";
+
     // The damage flash: the figure's body turns whiter on the next frame.
     const auto around = [&](Vec3 world, int half) {
         const Vec3 c = render::Camera::Main(game.Rt())->WorldToScreenPoint(world);
