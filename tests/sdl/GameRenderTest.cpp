@@ -184,18 +184,22 @@ TEST(GameRender, BarsFillDimsCoverTheViewAndNoScreenDrawsAMissingSprite) {
     game.Step(120);
     const Image lobbyShot = game.Shot("lobby");
 
-    // The settings menu: its toggles are button faces (a coloured plate), not blank white squares.
+    // The settings menu: its toggles (sound, vibration, analytics) are button faces (a coloured plate), not
+    // blank white squares.
     lobby->settingsMenu->SetActive(true);
     game.Step(2);
     const Image settingsShot = game.Shot("settings");
-    for (auto* button : {lobby->soundButton.Get(), lobby->vibrationButton.Get()}) {
+    for (auto* button :
+         {lobby->soundButton.Get(), lobby->vibrationButton.Get(), lobby->analyticsButton.Get()}) {
         ASSERT_NE(button, nullptr);
         const Box box = game.ScreenBox(*ui::RectOf(button->GetObject()), false);
         const int area = (box.x1 - box.x0) * (box.y1 - box.y0);
         const int white =
             Count(settingsShot, box, [](Pixel p) { return p[0] > 235 && p[1] > 235 && p[2] > 235; });
-        const Color plate =
-            button->GetObject().Name() == "Sound" ? Color{1.0f, 0.58f, 0.2f} : Color{0.3f, 0.84f, 0.44f};
+        const std::string_view name = button->GetObject().Name();
+        const Color plate = name == "Sound"       ? Color{1.0f, 0.58f, 0.2f}
+                            : name == "Vibration" ? Color{0.3f, 0.84f, 0.44f}
+                                                  : Color{0.25f, 0.62f, 0.95f};
         EXPECT_GT(Count(settingsShot, box, [&](Pixel p) { return Near(p, plate); }), area / 3)
             << button->GetObject().Name() << ": no button face";
         EXPECT_GT(white, 30) << button->GetObject().Name() << ": no icon";
@@ -249,6 +253,21 @@ TEST(GameRender, BarsFillDimsCoverTheViewAndNoScreenDrawsAMissingSprite) {
     const int progressAtStart = progressPixels(fullShot);
     EXPECT_GT(full, 20) << "the enemy's health bar is not drawn";
     EXPECT_LT(progressAtStart, 10) << "the progress bar is not empty when play starts";
+
+    // The level badge sits wholly inside the view and is drawn there (its orange disc, the number on it).
+    ASSERT_TRUE(hud->_levelText);
+    const Box badge = game.ScreenBox(*ui::RectOf(hud->_levelText->GetObject()), false);
+    EXPECT_GE(badge.x0 + 1, 0) << "the level badge starts left of the view";
+    EXPECT_LE(badge.x1 - 2, fullShot.width) << "the level badge ends right of the view";
+    EXPECT_GE(badge.y0 + 1, 0);
+    EXPECT_LE(badge.y1 - 2, fullShot.height);
+    const int badgeArea = (badge.x1 - badge.x0) * (badge.y1 - badge.y0);
+    EXPECT_GT(Count(fullShot, badge,
+                    [](Pixel p) {
+                        return Near(p, Color{1.0f, 0.58f, 0.2f});
+                    }),
+              badgeArea / 2)
+        << "the level badge is not drawn in full";
 
     // The damage flash: the figure's body turns whiter on the next frame.
     const auto around = [&](Vec3 world, int half) {
