@@ -272,6 +272,24 @@ namespace {
 
 class CarouselScrollbarTest : public CarouselFixture {};
 
+TEST_F(CarouselScrollbarTest, TheFirstLateUpdateDoesNothingAndLaterMovesAreAnnounced) {
+    auto& scroller = MakeScroller<CarouselHorizontalScroller>();
+    scroller.SetMovement(MovementType::Unrestricted);
+    Carousel<int> list(scroller, std::make_shared<BoxFactory>(rt, Vec2{200, 100}));
+    list.Init(Range(8));
+    std::vector<Vec2> changes;
+    auto sub = scroller.ValueChangedEvent().Subscribe([&](Vec2 v) { changes.push_back(v); });
+    content->SetAnchoredPosition({-50, 0});
+    rt.Step();
+    EXPECT_TRUE(changes.empty()) << "not even the change notification";
+    scroller.SetContentAnchoredPosition({-100, 0});
+    rt.Step();
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_GT(changes[0].x, 0);
+    rt.Step(3);
+    EXPECT_EQ(changes.size(), 1u) << "nothing moved: nothing to tell";
+}
+
 TEST_F(CarouselScrollbarTest, TheBarShowsThePositionAndMovesTheContent) {
     auto& scroller = MakeScroller<CarouselVerticalScroller>();
     SceneObject& barObject = rt.CreateObject<RectTransform>("Bar", canvas);
