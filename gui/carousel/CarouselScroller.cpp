@@ -121,8 +121,9 @@ void CarouselScroller::UpdateBounds() {
     }
     Vec2 lo{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
     Vec2 hi{-lo.x, -lo.y};
+    const engine::Mat4 toView = view->WorldToLocalMatrix();
     for (const engine::Vec3& corner : content->WorldCorners()) {
-        const engine::Vec3 local = view->InverseTransformPoint(corner);
+        const engine::Vec3 local = toView.MultiplyPoint3x4(corner);
         lo = {std::min(lo.x, local.x), std::min(lo.y, local.y)};
         hi = {std::max(hi.x, local.x), std::max(hi.y, local.y)};
     }

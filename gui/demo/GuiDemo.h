@@ -3,7 +3,8 @@
 // static canvas, the GUI manager, its "GuiPool" and a GuiDemo driver. At its start the driver selects an
 // animated quality level, shows DemoScreen as a Screen, DemoDialog over it as a Dialog (a tab row and a
 // SpecialButton that closes it; a long press on that button posts an alert instead) and a toast through the
-// manager's ShowMessage, which brings up the ScreenMessage overlay as a Persistent entry.
+// manager's ShowMessage, which brings up the ScreenMessage overlay as a Persistent entry. Once the dialog is
+// closed the screen shows a 200-item list carousel and the wheel control (DemoCarousels.h).
 //
 // The driver sets the engine's quality level names from its QualityLevels record only when none are set,
 // so it leaves a runtime that already has its levels alone.

@@ -154,6 +154,7 @@ TEST_F(CarouselScrollerTest, AnEndlessListWrapsAroundBothWays) {
     scroller->SetVelocity({-4000, 0});
     rt.Step(180);
     EXPECT_EQ(carousel->Items().size(), 4u);
+    EXPECT_EQ(factory->created, 4) << "swaps recycle the items, they never make new ones";
     EXPECT_LT(std::fabs(X()), 400.f) << "the content stays around the view while the items circulate";
 }
 
@@ -186,6 +187,18 @@ TEST_F(CarouselScrollerTest, ScrollToAFarElementRebuildsTheItemsAroundIt) {
     rt.Step(2);
     EXPECT_TRUE(called);
     EXPECT_EQ(carousel->ScrollTo(99), nullptr) << "not in the list";
+}
+
+TEST_F(CarouselScrollerTest, ReplacingDataReinitialisesTheItemShowingIt) {
+    MakeList(6);
+    carousel->ReplaceData(2, 42);
+    EXPECT_EQ(carousel->Data()[2], 42);
+    EXPECT_EQ(Shown(*carousel), (std::vector<int>{0, 1, 42, 3}));
+    carousel->ReplaceData(77, 5);
+    EXPECT_EQ(Shown(*carousel), (std::vector<int>{0, 1, 42, 3})) << "an unknown element changes nothing";
+    scroller->SetContentAnchoredPosition({-80, 0});
+    carousel->ResetScroller();
+    EXPECT_EQ(X(), 0);
 }
 
 TEST_F(CarouselScrollerTest, SavedPositionAndNormalizedPosition) {
@@ -258,6 +271,24 @@ namespace guitest {
 namespace {
 
 class CarouselScrollbarTest : public CarouselFixture {};
+
+TEST_F(CarouselScrollbarTest, TheFirstLateUpdateDoesNothingAndLaterMovesAreAnnounced) {
+    auto& scroller = MakeScroller<CarouselHorizontalScroller>();
+    scroller.SetMovement(MovementType::Unrestricted);
+    Carousel<int> list(scroller, std::make_shared<BoxFactory>(rt, Vec2{200, 100}));
+    list.Init(Range(8));
+    std::vector<Vec2> changes;
+    auto sub = scroller.ValueChangedEvent().Subscribe([&](Vec2 v) { changes.push_back(v); });
+    content->SetAnchoredPosition({-50, 0});
+    rt.Step();
+    EXPECT_TRUE(changes.empty()) << "not even the change notification";
+    scroller.SetContentAnchoredPosition({-100, 0});
+    rt.Step();
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_GT(changes[0].x, 0);
+    rt.Step(3);
+    EXPECT_EQ(changes.size(), 1u) << "nothing moved: nothing to tell";
+}
 
 TEST_F(CarouselScrollbarTest, TheBarShowsThePositionAndMovesTheContent) {
     auto& scroller = MakeScroller<CarouselVerticalScroller>();
