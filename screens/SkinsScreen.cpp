@@ -54,9 +54,6 @@ rx::Task<> SkinsScreen::Init() {
     LifetimeDisposables().Add(_collection->OnItemUnlocked.Subscribe(
         [this](const Managers::CCollection::ItemPtr& item) { OnUnlocked(item); }));
     LifetimeDisposables().Add(rx::Disposable::FromAction([this] { _revealing = -1; }));
-    if (auto* pager = Pager())
-        LifetimeDisposables().Add(
-            pager->ValueChangedEvent().Subscribe([this](engine::Vec2) { OnScrolled(); }));
 
     if (auto* close = _closeButton.Get()) {
         ButtonBindings().Add(close->OnClick().Subscribe([this](rx::Unit) {
@@ -247,7 +244,15 @@ int SkinsScreen::PageInView() const {
     return _page;
 }
 
+void SkinsScreen::Update() {
+    if (_data && !_pages.empty())
+        OnScrolled();
+}
+
 void SkinsScreen::OnScrolled() {
+    // While the scroller settles on a page the screen already shows that page's price and dot.
+    if (auto* pager = Pager(); pager && pager->Snapping())
+        return;
     const int page = PageInView();
     if (page == _page)
         return;

@@ -78,6 +78,9 @@ public:
     // The skin whose reveal animation runs now, or -1.
     int Revealing() const { return _revealing; }
 
+    // Follows the page in view (after a drag, once a snap has settled).
+    void Update() override;
+
 protected:
     rx::Task<> Init() override;
 
@@ -100,7 +103,7 @@ private:
     void OnUnlocked(const Managers::CCollection::ItemPtr& item);
     void Feedback();
     Orvel::Gui::Carousels::CarouselHorizontalScroller* Pager() const;
-    // The page the scroller has in view (its centred page).
+    // The page the scroller has in view (its centred page; the current page without a scroller).
     int PageInView() const;
     void OnScrolled();
     engine::Routine Reveal(engine::Handle<engine::SceneObject> cell);

@@ -202,6 +202,8 @@ TEST(SkinsScreen, APageWhoseSkinsAreAllOwnedRefusesToSellAndTheNextPageSells) {
 
     // The second page, through its dot of the page indicator.
     Tap(skins.run, "SkinsScreen/Indicator/Dot2");
+    EXPECT_EQ(skins.Screen()->CurrentPage(), 1) << "the page of the dot, while the scroller settles on it";
+    skins.run.StepSeconds(1);
     EXPECT_EQ(skins.Screen()->CurrentPage(), 1);
     EXPECT_EQ(skins.PriceText(), std::to_string(Price(1, 0)));
     EXPECT_TRUE(Interactable(skins.run, "SkinsScreen/BuyButton"));
@@ -237,7 +239,7 @@ TEST(SkinsScreen, ASwipeFlicksToTheNextPageAndAShortOneSpringsBack) {
             skins.run.StepSeconds(1.0 / 60);
         }
         platform.InjectPointer({engine::PointerPhase::Up, 0, from + engine::Vec2{dx, 0}, {}});
-        skins.run.StepSeconds(0.5);
+        skins.run.StepSeconds(1);  // the scroller settles on a page
     };
     swipe(-10);
     EXPECT_EQ(skins.Screen()->CurrentPage(), 0);
