@@ -37,8 +37,10 @@ constexpr int kPlanDepth = 2;
 constexpr float kHitDistance = 3;
 constexpr float kLaterBouncePenalty = 4;
 // The plan is made again when the predicted landing moves this far (a bounce off a ledge, a ball hit by a
-// figure), when another ball comes down first, or when a figure comes or dies.
+// figure), when another ball comes down first, or when a figure comes, dies or moves.
 constexpr float kLandingTolerance = 0.5f;
+// ...or when a living figure moved this far since (knocked over, thrown by a hit).
+constexpr float kFigureTolerance = 0.5f;
 constexpr float kLookAheadSeconds = 4;
 // A flip is worth it when a falling ball will pass this close to a flipper's bar centre (in bar lengths,
 // plus a ball's width) within kFlipAhead seconds, above the hinge, with a living enemy higher up.
@@ -115,13 +117,13 @@ public:
         // Put the part whose bounce passes closest to an enemy under the landing point. A ball in free
         // flight keeps its landing point, so the choice stands until that point moves, as a person would
         // settle on it.
-        const std::size_t living = LivingEnemies(runtime, *game->Level());
+        LivingEnemies(runtime, *game->Level());
         if (landing != _plannedBall || std::fabs(landingX - _plannedLandingX) > kLandingTolerance ||
-            living != _plannedEnemies) {
+            FiguresMovedSincePlan()) {
             _partOffset = BestPartOffset(runtime, *platform, landingX, platformPos.y, g);
             _plannedBall = landing;
             _plannedLandingX = landingX;
-            _plannedEnemies = living;
+            _plannedEnemies = _enemies;
             ++_plans;
         }
         const float partOffset = _partOffset;
@@ -306,14 +308,28 @@ private:
         _figuresLevel = engine::Handle<CGame::LevelInfo>(&level);
         _figuresZones = zones;
         _figures.clear();
+        _enemyLayer = runtime.Layers().Find("Enemy");
         for (HumanRagdoll* ragdoll : runtime.FindObjectsOfType<HumanRagdoll>())
             _figures.emplace_back(ragdoll);
     }
 
-    // The hips of the living enemies into _enemies; returns how many there are.
+    bool FiguresMovedSincePlan() const {
+        if (_enemies.size() != _plannedEnemies.size())
+            return true;
+        for (std::size_t i = 0; i < _enemies.size(); ++i)
+            if ((_enemies[i] - _plannedEnemies[i]).Length() > kFigureTolerance)
+                return true;
+        return false;
+    }
+
+    // The hips of the living enemies into _enemies (once per frame); returns how many there are.
     std::size_t LivingEnemies(engine::Runtime& runtime, CGame::LevelInfo& level) {
+        const std::int64_t frame = runtime.Time().FrameCount();
+        if (frame == _enemiesFrame && &level == _figuresLevel.Get())
+            return _enemies.size();
+        _enemiesFrame = frame;
         RefreshFigures(runtime, level);
-        const int enemyLayer = runtime.Layers().Find("Enemy");
+        const int enemyLayer = _enemyLayer;
         _enemies.clear();
         for (const auto& handle : _figures) {
             const HumanRagdoll* ragdoll = handle.Get();
@@ -329,12 +345,14 @@ private:
     std::vector<engine::Handle<HumanRagdoll>> _figures;
     engine::Handle<CGame::LevelInfo> _figuresLevel;
     std::size_t _figuresZones = 0;
+    int _enemyLayer = -1;
+    std::int64_t _enemiesFrame = -1;
     engine::Handle<SPlatformMove> _move;
     engine::Handle<engine::render::Camera> _camera;
     float _partOffset = 0;
     const Ball* _plannedBall = nullptr;
     float _plannedLandingX = 0;
-    std::size_t _plannedEnemies = 0;
+    std::vector<engine::Vec3> _plannedEnemies;  // the living figures the plan was made for
     int _plans = 0;
 };
 
