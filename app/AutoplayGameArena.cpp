@@ -37,10 +37,8 @@ constexpr int kPlanDepth = 2;
 constexpr float kHitDistance = 3;
 constexpr float kLaterBouncePenalty = 4;
 // The plan is made again when the predicted landing moves this far (a bounce off a ledge, a ball hit by a
-// figure), when another ball comes down first, or when a figure comes, dies or moves.
+// figure), when another ball comes down first, or when a figure comes or dies.
 constexpr float kLandingTolerance = 0.5f;
-// ...or when a living figure moved this far since (knocked over, thrown by a hit).
-constexpr float kFigureTolerance = 0.5f;
 constexpr float kLookAheadSeconds = 4;
 // A flip is worth it when a falling ball will pass this close to a flipper's bar centre (in bar lengths,
 // plus a ball's width) within kFlipAhead seconds, above the hinge, with a living enemy higher up.
@@ -119,11 +117,11 @@ public:
         // settle on it.
         LivingEnemies(runtime, *game->Level());
         if (landing != _plannedBall || std::fabs(landingX - _plannedLandingX) > kLandingTolerance ||
-            FiguresMovedSincePlan()) {
+            _enemies.size() != _plannedEnemies) {
             _partOffset = BestPartOffset(runtime, *platform, landingX, platformPos.y, g);
             _plannedBall = landing;
             _plannedLandingX = landingX;
-            _plannedEnemies = _enemies;
+            _plannedEnemies = _enemies.size();
             ++_plans;
         }
         const float partOffset = _partOffset;
@@ -313,15 +311,6 @@ private:
             _figures.emplace_back(ragdoll);
     }
 
-    bool FiguresMovedSincePlan() const {
-        if (_enemies.size() != _plannedEnemies.size())
-            return true;
-        for (std::size_t i = 0; i < _enemies.size(); ++i)
-            if ((_enemies[i] - _plannedEnemies[i]).Length() > kFigureTolerance)
-                return true;
-        return false;
-    }
-
     // The hips of the living enemies into _enemies (once per frame); returns how many there are.
     std::size_t LivingEnemies(engine::Runtime& runtime, CGame::LevelInfo& level) {
         const std::int64_t frame = runtime.Time().FrameCount();
@@ -352,7 +341,7 @@ private:
     float _partOffset = 0;
     const Ball* _plannedBall = nullptr;
     float _plannedLandingX = 0;
-    std::vector<engine::Vec3> _plannedEnemies;  // the living figures the plan was made for
+    std::size_t _plannedEnemies = 0;  // living figures when the plan was made
     int _plans = 0;
 };
 
