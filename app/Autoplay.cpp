@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 
 #include "app/HeadlessClickResolver.h"
@@ -71,16 +72,16 @@ engine::ui::Button* Autoplay::ChooseButton(Orvel::Gui::GuiControllerBase& contro
 }
 
 void Autoplay::OnFrameStart(engine::Runtime& runtime) {
-    if (runtime.Time().GameTime() < _pauseUntil)
-        return;
-    if (UnansweredDialogOpen()) {
-        Release(runtime);
-        _repressAt = -1;
-        return;
+    const auto started = std::chrono::steady_clock::now();
+    if (runtime.Time().GameTime() >= _pauseUntil) {
+        if (UnansweredDialogOpen()) {
+            Release(runtime);
+            _repressAt = -1;
+        } else if (!DriveScreens(runtime)) {
+            DrivePlatform(runtime);
+        }
     }
-    if (DriveScreens(runtime))
-        return;
-    DrivePlatform(runtime);
+    _busySeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 }
 
 bool Autoplay::UnansweredDialogOpen() {
@@ -101,9 +102,10 @@ bool Autoplay::UnansweredDialogOpen() {
 }
 
 bool Autoplay::DriveScreens(engine::Runtime& runtime) {
-    // Rules are in priority order: a dialog over a screen is answered first.
+    // Rules are in priority order: a dialog over a screen is answered first. The stack is read once.
+    const std::vector<Orvel::Gui::GuiControllerBase*> live = LiveControllers(runtime);
     for (const AutoplayScreenRule& rule : ScreenRules()) {
-        Orvel::Gui::GuiControllerBase* controller = FindLiveController(runtime, rule.guiType);
+        Orvel::Gui::GuiControllerBase* controller = PickLiveController(live, rule.guiType);
         if (!controller || controller->IsHidden())
             continue;
         engine::ui::Button* button = ChooseButton(*controller, rule);

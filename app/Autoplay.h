@@ -56,6 +56,8 @@ public:
     virtual float DragGain(engine::Runtime& runtime) = 0;
     // True when a ball is about to reach a flipper whose swing can send it towards a living enemy.
     virtual bool WantsFlip(engine::Runtime&) { return false; }
+    // How many times it chose where to put the platform (it plans when a landing changes, not per frame).
+    virtual int Plans() const { return 0; }
 };
 
 // Which button of a screen the player taps: the first child button whose object name contains one of the
@@ -86,6 +88,9 @@ public:
 
     int Taps() const { return _taps; }
     int Flips() const { return _flips; }
+    int Plans() const { return _arena ? _arena->Plans() : 0; }
+    // Wall-clock seconds spent in the player's frame hook (what watching and planning cost the run).
+    double BusySeconds() const { return _busySeconds; }
 
 private:
     bool DriveScreens(engine::Runtime& runtime);
@@ -105,6 +110,7 @@ private:
     float _lastPlatformX = 0;
     int _stuckFrames = 0;
     engine::Vec2 _finger;
+    double _busySeconds = 0;
 };
 
 }  // namespace app

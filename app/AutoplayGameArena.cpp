@@ -36,7 +36,9 @@ constexpr float kFlightSeconds = 6;
 constexpr int kPlanDepth = 2;
 constexpr float kHitDistance = 3;
 constexpr float kLaterBouncePenalty = 4;
-constexpr std::int64_t kReplanFrames = 6;
+// The plan is made again when the predicted landing moves this far (a bounce off a ledge, a ball hit by a
+// figure), when another ball comes down first, or when a figure comes or dies.
+constexpr float kLandingTolerance = 0.5f;
 constexpr float kLookAheadSeconds = 4;
 // A flip is worth it when a falling ball will pass this close to a flipper's bar centre (in bar lengths,
 // plus a ball's width) within kFlipAhead seconds, above the hinge, with a living enemy higher up.
@@ -92,6 +94,7 @@ public:
         // The ball that reaches the platform's height first.
         std::optional<float> soonest;
         float landingX = 0;
+        const Ball* landing = nullptr;
         for (const auto& handle : game->Level()->Victims()) {
             Ball* ball = handle.Get();
             engine::Rigidbody* body = ball ? ball->rootBody.Get() : nullptr;
@@ -104,15 +107,22 @@ public:
                 continue;
             soonest = t;
             landingX = FoldBetweenWalls(p.x + v.x * *t);
+            landing = ball;
         }
         if (!soonest)
             return std::nullopt;
 
-        // Put the part whose bounce passes closest to an enemy under the landing point. The choice is
-        // re-planned a few times a second, as a person would settle on it, not every frame.
-        if (runtime.Time().FrameCount() >= _replanFrame) {
+        // Put the part whose bounce passes closest to an enemy under the landing point. A ball in free
+        // flight keeps its landing point, so the choice stands until that point moves, as a person would
+        // settle on it.
+        LivingEnemies(runtime, *game->Level());
+        if (landing != _plannedBall || std::fabs(landingX - _plannedLandingX) > kLandingTolerance ||
+            _enemies.size() != _plannedEnemies) {
             _partOffset = BestPartOffset(runtime, *platform, landingX, platformPos.y, g);
-            _replanFrame = runtime.Time().FrameCount() + kReplanFrames;
+            _plannedBall = landing;
+            _plannedLandingX = landingX;
+            _plannedEnemies = _enemies.size();
+            ++_plans;
         }
         const float partOffset = _partOffset;
         const float x = std::clamp(landingX - partOffset, -kWallX, kWallX);
@@ -153,11 +163,10 @@ public:
         }
         if (_flippers.empty())
             return false;
-        const int enemyLayer = runtime.Layers().Find("Enemy");
+        LivingEnemies(runtime, *level);
         float highestEnemy = -1e9f;
-        for (HumanRagdoll* ragdoll : runtime.FindObjectsOfType<HumanRagdoll>())
-            if (ragdoll->health > 0 && ragdoll->GetObject().Layer() == enemyLayer)
-                highestEnemy = std::max(highestEnemy, ragdoll->BodyPosition().y);
+        for (const engine::Vec3& e : _enemies)
+            highestEnemy = std::max(highestEnemy, e.y);
         for (const auto& handle : _flippers) {
             Flipper* flipper = handle.Get();
             engine::HingeJoint* hinge = flipper ? flipper->hinge.Get() : nullptr;
@@ -186,6 +195,8 @@ public:
         }
         return false;
     }
+
+    int Plans() const override { return _plans; }
 
 private:
     std::vector<engine::Handle<Flipper>> _flippers;
@@ -217,17 +228,12 @@ private:
     // World x offset from the platform's centre of the best part to bounce the landing ball with.
     float BestPartOffset(engine::Runtime& runtime, engine::Transform& platform, float landingX, float y,
                          float g) {
+        (void)runtime;
         const auto config = App::Common().Resolve<CConfig>();
         if (!config)
             return 0;
         const auto& core = config->Core();
         const float power = static_cast<float>(core.platformImpulsPower);
-        const int enemyLayer = runtime.Layers().Find("Enemy");
-        _enemies.clear();
-        for (HumanRagdoll* ragdoll : runtime.FindObjectsOfType<HumanRagdoll>()) {
-            if (ragdoll->health > 0 && ragdoll->GetObject().Layer() == enemyLayer)
-                _enemies.push_back(ragdoll->BodyPosition());
-        }
         if (_enemies.empty())
             return 0;
         _parts = {{
@@ -288,12 +294,55 @@ private:
         return f;
     }
 
+    // The level's figures, found once per spawn: the scene is searched again only when the level changed
+    // or one of its spawn zones turned into a unit (a spawned zone is destroyed), not every frame.
+    void RefreshFigures(engine::Runtime& runtime, CGame::LevelInfo& level) {
+        std::size_t zones = 0;
+        for (const auto* list : {&level.enemySpawnZones, &level.minionSpawnZones})
+            for (const auto& zone : *list)
+                zones += zone.Get() != nullptr;
+        if (&level == _figuresLevel.Get() && zones == _figuresZones)
+            return;
+        _figuresLevel = engine::Handle<CGame::LevelInfo>(&level);
+        _figuresZones = zones;
+        _figures.clear();
+        _enemyLayer = runtime.Layers().Find("Enemy");
+        for (HumanRagdoll* ragdoll : runtime.FindObjectsOfType<HumanRagdoll>())
+            _figures.emplace_back(ragdoll);
+    }
+
+    // The hips of the living enemies into _enemies (once per frame); returns how many there are.
+    std::size_t LivingEnemies(engine::Runtime& runtime, CGame::LevelInfo& level) {
+        const std::int64_t frame = runtime.Time().FrameCount();
+        if (frame == _enemiesFrame && &level == _figuresLevel.Get())
+            return _enemies.size();
+        _enemiesFrame = frame;
+        RefreshFigures(runtime, level);
+        const int enemyLayer = _enemyLayer;
+        _enemies.clear();
+        for (const auto& handle : _figures) {
+            const HumanRagdoll* ragdoll = handle.Get();
+            if (ragdoll && ragdoll->health > 0 && ragdoll->GetObject().ActiveInHierarchy() &&
+                ragdoll->GetObject().Layer() == enemyLayer)
+                _enemies.push_back(ragdoll->BodyPosition());
+        }
+        return _enemies.size();
+    }
+
     std::array<Part, 3> _parts{};
     std::vector<engine::Vec3> _enemies;
+    std::vector<engine::Handle<HumanRagdoll>> _figures;
+    engine::Handle<CGame::LevelInfo> _figuresLevel;
+    std::size_t _figuresZones = 0;
+    int _enemyLayer = -1;
+    std::int64_t _enemiesFrame = -1;
     engine::Handle<SPlatformMove> _move;
     engine::Handle<engine::render::Camera> _camera;
     float _partOffset = 0;
-    std::int64_t _replanFrame = 0;
+    const Ball* _plannedBall = nullptr;
+    float _plannedLandingX = 0;
+    std::size_t _plannedEnemies = 0;  // living figures when the plan was made
+    int _plans = 0;
 };
 
 }  // namespace

@@ -5,7 +5,11 @@
 // first it predicts where it lands (ballistic flight folded between the side walls), then picks the
 // platform part ("Left", "Center" or "Right") whose bounce, flown out the same way for a few seconds,
 // passes closest to a living enemy, and puts that part under the landing point. Ledges and obstacles are
-// not part of the prediction: the player misjudges bounces off them as a person would.
+// not part of the prediction: the player misjudges bounces off them as a person would. It plans once per
+// landing: again only when the landing point moves (a bounce off something it did not predict), another
+// ball comes down first, or a figure comes or dies. It keeps its own list of the level's figures, searched
+// for again only when the level changes or a spawn zone turns into a unit, so a frame costs it a few
+// handle reads, not a search of the scene.
 #include <memory>
 
 #include "app/Autoplay.h"

@@ -37,15 +37,24 @@ Orvel::Gui::IGuiManager* PublishedManager() {
 
 }  // namespace
 
-GuiControllerBase* FindLiveController(engine::Runtime& runtime, std::string_view typeName) {
+std::vector<GuiControllerBase*> LiveControllers(engine::Runtime& runtime) {
     if (auto* manager = PublishedManager())
-        return PickTopmost(manager->StackControllers(), typeName);
+        return manager->StackControllers();
     std::vector<GuiControllerBase*> live;
     for (auto* c : runtime.FindObjectsOfType<GuiControllerBase>()) {
         if (c->GetObject().ActiveInHierarchy())
             live.push_back(c);
     }
+    return live;
+}
+
+GuiControllerBase* PickLiveController(const std::vector<GuiControllerBase*>& live,
+                                      std::string_view typeName) {
     return PickTopmost(live, typeName);
+}
+
+GuiControllerBase* FindLiveController(engine::Runtime& runtime, std::string_view typeName) {
+    return PickTopmost(LiveControllers(runtime), typeName);
 }
 
 ClickResolution ResolveClick(engine::Runtime& runtime, std::string_view path) {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/RuntimeFwd.h"
 #include "engine/math/Vector.h"
@@ -43,5 +44,10 @@ ClickResolution ResolveClick(engine::Runtime& runtime, std::string_view path);
 
 // The live controller whose type name is `typeName` (see above), or null.
 Orvel::Gui::GuiControllerBase* FindLiveController(engine::Runtime& runtime, std::string_view typeName);
+// The live controllers bottom to top (the GUI stack, or the active ones without a published manager), and
+// the one of them FindLiveController would pick: for callers that look for several types in one frame.
+std::vector<Orvel::Gui::GuiControllerBase*> LiveControllers(engine::Runtime& runtime);
+Orvel::Gui::GuiControllerBase* PickLiveController(const std::vector<Orvel::Gui::GuiControllerBase*>& live,
+                                                  std::string_view typeName);
 
 }  // namespace app

@@ -152,7 +152,8 @@ nlohmann::ordered_json HeadlessSession::ModuleFigures() const {
         report["input"] = {{"delivered", _input->Delivered()}, {"clicks", std::move(clicks)}};
     }
     if (_autoplay)
-        report["autoplay"] = {{"taps", _autoplay->Taps()}, {"flips", _autoplay->Flips()}};
+        report["autoplay"] = {
+            {"taps", _autoplay->Taps()}, {"flips", _autoplay->Flips()}, {"plans", _autoplay->Plans()}};
     // No runtime here while the destructor's reset shuts it down (unique_ptr clears itself first).
     if ((_recording || _replaying) && _runtime && !_runtime->IsShutDown())
         report["store"] =

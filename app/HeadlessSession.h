@@ -55,6 +55,8 @@ public:
     engine::HeadlessRuntime& Runtime() { return *_runtime; }
     ReportRecorder& Recorder() { return _recorder; }
     const HeadlessInputDriver* Input() const { return _input; }
+    // The autoplay player (null without --autoplay, and once the runtime has shut down).
+    const Autoplay* AutoplayPlayer() const { return _autoplay; }
     std::int64_t Frames() const { return _frames; }
     // The report as Finish() writes it. After the game quit itself (the developer reset) it holds what the
     // input driver and the autoplay player had at the quit: they are engine modules, gone with the runtime.

@@ -1,4 +1,5 @@
-// Whole levels played by the autoplay player, headless: for each of levels 1-10, game seconds simulated per
+// Whole levels played by the autoplay player, headless: for each authored level (every levels/levelNN.json of
+// the content root), game seconds simulated per
 // wall-clock second, and the share of the wall-clock time spent inside the physics step (the simulation and
 // its trigger and collision dispatch). A level is started by writing its number into a fresh profile's
 // settings store, so each level runs from a cold start up to its first result.
@@ -7,11 +8,13 @@
 // Counters per level: game_s_per_wall_s, physics_share, game_s (until the result), result (1 win, 0 fail,
 // -1 none within the cap); play_game_s_per_wall_s and play_physics_share are the same two figures counted
 // from the moment play starts (without the start-up, the loading screen and the lobby). The summary line
-// "median" gives the median game_s_per_wall_s over the levels.
-// level_start_ms is what a retry or replay of the level costs the game: the level template comes from the
-// runtime's asset cache (read and parsed once, when the level list was loaded) and is instantiated afresh;
-// level_parse_ms is what reading, parsing and building the level file costs, i.e. what each start would
-// cost without that cache. Both are medians over kStartSamples starts in the session's own runtime.
+// "median" gives the median game_s_per_wall_s over the levels. autoplay_share is the share of the play wall
+// time spent in the autoplay player's frame hook (watching the arena and planning).
+// level_start_ms is what a retry or replay of the level costs the game (the level manager's RestartLevel:
+// the live level is destroyed and the level's template, read and parsed once when the level list was
+// loaded, is copied and wakes up); level_parse_ms is what reading, parsing and building the level file
+// costs, i.e. what each start would add without that cache. Both are medians over kStartSamples starts in
+// the session's own runtime, after its result.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -19,6 +22,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <optional>
 #include <sstream>
@@ -26,12 +30,16 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "app/Autoplay.h"
 #include "app/HeadlessSession.h"
+#include "core/App.h"
 #include "engine/backends/headless/HeadlessRuntime.h"
-#include "engine/content/Instantiate.h"
 #include "engine/content/Template.h"
 #include "engine/core/EngineModule.h"
 #include "engine/store/SettingsStore.h"
+#include "managers/MGame.h"
 
 namespace {
 
@@ -76,18 +84,22 @@ double MillisecondsSince(Clock::time_point t) {
     return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
 }
 
-// The two level-start figures (see the top of the file), measured in the finished session's runtime.
+// The two level-start figures (see the top of the file), measured in the finished session's runtime: a
+// retry through the level manager's own command (the live level goes, the level's template is copied and
+// wakes up), and a fresh load of the level file.
 std::pair<double, double> LevelStartCosts(engine::Runtime& rt, int level) {
     char path[32];
     std::snprintf(path, sizeof path, "levels/level%02d.json", level);
     engine::Assets& assets = *rt.Holder<engine::Assets>();
+    const auto game =
+        Orvel::HyperCasualTemplate::App::Common().Resolve<Orvel::HyperCasualTemplate::Managers::CGame>();
+    if (!game)
+        return {-1, -1};
     std::vector<double> start, parse;
     for (int i = 0; i < kStartSamples; ++i) {
         auto t = Clock::now();
-        const auto cached = assets.Load<engine::Template>(path);
-        engine::SceneObject& instance = engine::Instantiate(rt, *cached);
+        game->RestartLevel.Execute(false);
         start.push_back(MillisecondsSince(t));
-        rt.Destroy(instance);
         t = Clock::now();
         engine::ContentErrors errors;
         engine::AssetLoad load(rt, assets, path, errors);
@@ -107,7 +119,7 @@ std::filesystem::path ContentRoot() {
 void BM_Level(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
     double rate = 0, share = 0, gameSeconds = 0, result = -1, playRate = 0, playShare = 0;
-    double levelStart = 0, levelParse = 0;
+    double levelStart = 0, levelParse = 0, autoplayShare = 0;
     for (auto _ : state) {
         const auto profile = std::filesystem::temp_directory_path() /
                              ("wc-level-sim-" + std::to_string(::getpid()) + "-" + std::to_string(level));
@@ -139,14 +151,21 @@ void BM_Level(benchmark::State& state) {
         const auto start = Clock::now();
         // The same figures from the moment play starts (the level's own frames, without start-up and lobby).
         std::optional<Clock::time_point> playStart;
-        double physicsAtPlay = 0, gameAtPlay = 0;
+        double physicsAtPlay = 0, gameAtPlay = 0, autoplayAtPlay = 0;
+        const auto autoplaySeconds = [&] {
+            const app::Autoplay* player = session.AutoplayPlayer();
+            return player ? player->BusySeconds() : 0;
+        };
+        double autoplayAtEnd = 0;
         while (!session.Done()) {
             session.Step();
             if (!playStart && session.Recorder().LevelOpen()) {
                 playStart = Clock::now();
                 physicsAtPlay = physics.seconds;
                 gameAtPlay = session.Runtime().Time().GameTime();
+                autoplayAtPlay = autoplaySeconds();
             }
+            autoplayAtEnd = std::max(autoplayAtEnd, autoplaySeconds());  // the player goes with a quit
         }
         const auto end = Clock::now();
         const double wall = std::chrono::duration<double>(end - start).count();
@@ -155,6 +174,7 @@ void BM_Level(benchmark::State& state) {
             const double playGame = session.Runtime().Time().GameTime() - gameAtPlay;
             playRate = playWall > 0 ? playGame / playWall : 0;
             playShare = playWall > 0 ? (physics.seconds - physicsAtPlay) / playWall : 0;
+            autoplayShare = playWall > 0 ? (autoplayAtEnd - autoplayAtPlay) / playWall : 0;
         }
         gameSeconds = session.Runtime().Time().GameTime();
         rate = wall > 0 ? gameSeconds / wall : 0;
@@ -173,13 +193,31 @@ void BM_Level(benchmark::State& state) {
     state.counters["play_physics_share"] = playShare;
     state.counters["level_start_ms"] = levelStart;
     state.counters["level_parse_ms"] = levelParse;
+    state.counters["autoplay_share"] = autoplayShare;
     g_rates.push_back(rate);
 }
-BENCHMARK(BM_Level)->DenseRange(1, 10)->Iterations(1)->Unit(benchmark::kMillisecond);
+// The authored levels: the core record's level list (level N is its entry N - 1); 0 when it cannot be read.
+int AuthoredLevels() {
+    std::ifstream in(ContentRoot() / "records" / "core.json");
+    const nlohmann::json core = nlohmann::json::parse(in, nullptr, false);
+    if (!core.is_object() || !core.contains("levels") || !core["levels"].is_array())
+        return 0;
+    return static_cast<int>(core["levels"].size());
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    const int levels = AuthoredLevels();
+    if (levels == 0) {
+        std::cerr << "level_sim: no level list in " << (ContentRoot() / "records" / "core.json").string()
+                  << '\n';
+        return 1;
+    }
+    benchmark::RegisterBenchmark("BM_Level", BM_Level)
+        ->DenseRange(1, levels)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     if (!g_rates.empty()) {

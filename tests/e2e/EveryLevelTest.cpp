@@ -29,7 +29,11 @@ TEST_P(EveryLevel, PlaysToAResult) {
     ASSERT_TRUE(run.StepUntil([&] { return !run.Results().empty(); }, kStartUpSeconds + kLevelCapSeconds,
                               "the first result of level " + std::to_string(level)));
     EXPECT_EQ(run.Results()[0].level, level);
+    const double frames = run.GameTime() * 60;
     const Json report = run.End();
+    // The player plans when a landing or the figures change, which is far less often than every few frames.
+    EXPECT_GT(report["autoplay"]["plans"].get<int>(), 0);
+    EXPECT_LT(report["autoplay"]["plans"].get<double>(), frames / 6);
     EXPECT_EQ(report["arena"]["escapes"], 0);
     EXPECT_EQ(report["arena"]["nanBodies"], 0);
 }
