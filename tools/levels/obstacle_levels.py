@@ -219,7 +219,7 @@ def L11(lv):  # flippers: figures up the sides, flippers send wide balls back to
 
 def L12(lv):  # a press on the centre path
     lv.nets += [net("NetCenter", 0, 26, 14)]
-    lv.enemy(0, 26, 50)
+    lv.enemy(0, 26, 25)
     lv.press(0, 6)
     lv.ball(-6, 0)
     lv.ball(6, 36)
@@ -249,6 +249,7 @@ def L15(lv):  # bumpers that light up
     lv.lit(0, 14, radius=2)
     lv.ball(-6, 0)
     lv.ball(6, 32)
+    lv.ball(0, 48)
 
 
 def L16(lv):  # breakable blocks shield the figures
@@ -258,6 +259,7 @@ def L16(lv):  # breakable blocks shield the figures
     lv.lit(-16, 16, hp=2, block=(8, 1.6))
     lv.lit(16, 16, hp=2, block=(8, 1.6))
     lv.ball(0, 0)
+    lv.ball(6, 36)
 
 
 def L17(lv):  # flippers and bumpers
