@@ -283,6 +283,7 @@ def L18(lv):  # a mover and a press
     lv.ball(-8, 0)
     lv.ball(8, 30)
     lv.ball(0, 48)
+    lv.ball(-6, 56)
 
 
 def L19(lv):  # a rotator and breakable blocks
