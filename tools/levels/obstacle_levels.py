@@ -249,7 +249,7 @@ def L15(lv):  # bumpers that light up
     lv.lit(0, 14, radius=2)
     lv.ball(-6, 0)
     lv.ball(6, 32)
-    lv.ball(0, 48)
+    lv.ball(-22, 46)
 
 
 def L16(lv):  # breakable blocks shield the figures
