@@ -334,9 +334,9 @@ def L22(lv):  # a mover and bumpers
 
 def L23(lv):  # flippers, a press and a rotator
     lv.nets += [net("NetLeft", -18, 28), net("NetCenter", 0, 32, 10), net("NetRight", 18, 28)]
-    lv.enemy(-18, 28, 25)
-    lv.enemy(0, 32, 25)
-    lv.enemy(18, 28, 25)
+    lv.enemy(-18, 28, 35)
+    lv.enemy(0, 32, 35)
+    lv.enemy(18, 28, 35)
     lv.flipper(-1, -8)
     lv.flipper(1, -8)
     lv.press(0, 4)
@@ -344,13 +344,14 @@ def L23(lv):  # flippers, a press and a rotator
     lv.ball(-6, 0)
     lv.ball(6, 30)
     lv.ball(0, 48)
+    lv.ball(-12, 56)
 
 
 def L24(lv):  # the finale: every kind
     lv.nets += [net("NetLeft", -18, 30), net("NetCenter", 0, 34, 10), net("NetRight", 18, 30)]
-    lv.enemy(-18, 30, 25)
+    lv.enemy(-18, 30, 30)
     lv.enemy(0, 34, 45, rewards=25, size=1.2)
-    lv.enemy(18, 30, 25)
+    lv.enemy(18, 30, 30)
     lv.minion(-18, 30)
     lv.flipper(-1, -8)
     lv.flipper(1, -8)
@@ -362,6 +363,7 @@ def L24(lv):  # the finale: every kind
     lv.ball(6, 30)
     lv.ball(0, 45)
     lv.ball(-10, 52)
+    lv.ball(12, 58)
 
 
 if __name__ == "__main__":
