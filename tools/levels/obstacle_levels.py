@@ -249,7 +249,7 @@ def L15(lv):  # bumpers that light up
     lv.lit(0, 14, radius=2)
     lv.ball(-6, 0)
     lv.ball(6, 32)
-    lv.ball(-22, 46)
+    lv.ball(-8, 50)
 
 
 def L16(lv):  # breakable blocks shield the figures
@@ -332,13 +332,11 @@ def L22(lv):  # a mover and bumpers
     lv.ball(0, 48)
 
 
-def L23(lv):  # flippers, a press and a rotator
+def L23(lv):  # a press under a rotator, three figures
     lv.nets += [net("NetLeft", -18, 28), net("NetCenter", 0, 32, 10), net("NetRight", 18, 28)]
     lv.enemy(-18, 28, 35)
     lv.enemy(0, 32, 35)
     lv.enemy(18, 28, 35)
-    lv.flipper(-1, -8)
-    lv.flipper(1, -8)
     lv.press(0, 4)
     lv.rotator(0, 18, 10, 60)
     lv.ball(-6, 0)
