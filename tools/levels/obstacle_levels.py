@@ -334,9 +334,9 @@ def L22(lv):  # a mover and bumpers
 
 def L23(lv):  # a press under a rotator, three figures
     lv.nets += [net("NetLeft", -18, 28), net("NetCenter", 0, 32, 10), net("NetRight", 18, 28)]
-    lv.enemy(-18, 28, 35)
-    lv.enemy(0, 32, 35)
-    lv.enemy(18, 28, 35)
+    lv.enemy(-18, 28, 45)
+    lv.enemy(0, 32, 45)
+    lv.enemy(18, 28, 45)
     lv.press(0, 4)
     lv.rotator(0, 18, 10, 60)
     lv.ball(-6, 0)
@@ -362,6 +362,7 @@ def L24(lv):  # the finale: every kind
     lv.ball(0, 45)
     lv.ball(-10, 52)
     lv.ball(12, 58)
+    lv.ball(-4, 62)
 
 
 if __name__ == "__main__":
