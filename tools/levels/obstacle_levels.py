@@ -334,9 +334,9 @@ def L22(lv):  # a mover and bumpers
 
 def L23(lv):  # a press under a rotator, three figures
     lv.nets += [net("NetLeft", -18, 28), net("NetCenter", 0, 32, 10), net("NetRight", 18, 28)]
-    lv.enemy(-18, 28, 45)
-    lv.enemy(0, 32, 45)
-    lv.enemy(18, 28, 45)
+    lv.enemy(-18, 28, 60)
+    lv.enemy(0, 32, 60)
+    lv.enemy(18, 28, 60)
     lv.press(0, 4)
     lv.rotator(0, 18, 10, 60)
     lv.ball(-6, 0)
@@ -345,14 +345,12 @@ def L23(lv):  # a press under a rotator, three figures
     lv.ball(-12, 56)
 
 
-def L24(lv):  # the finale: every kind
+def L24(lv):  # the finale: mover, rotator, bumper and breakable block
     lv.nets += [net("NetLeft", -18, 30), net("NetCenter", 0, 34, 10), net("NetRight", 18, 30)]
-    lv.enemy(-18, 30, 30)
-    lv.enemy(0, 34, 45, rewards=25, size=1.2)
-    lv.enemy(18, 30, 30)
+    lv.enemy(-18, 30, 45)
+    lv.enemy(0, 34, 60, rewards=25, size=1.2)
+    lv.enemy(18, 30, 45)
     lv.minion(-18, 30)
-    lv.flipper(-1, -8)
-    lv.flipper(1, -8)
     lv.mover((-14, 8), (14, 8), size=(8, 1.2), time=3)
     lv.rotator(0, 20, 10, 60)
     lv.lit(-24, 18, hp=3, block=(6, 1.6))
@@ -362,7 +360,6 @@ def L24(lv):  # the finale: every kind
     lv.ball(0, 45)
     lv.ball(-10, 52)
     lv.ball(12, 58)
-    lv.ball(-4, 62)
 
 
 if __name__ == "__main__":
