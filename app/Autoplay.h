@@ -7,6 +7,9 @@
 //     pointer down, so the level's flippers stay raised while it drags; when a ball comes at a flipper
 //     that can send it towards a living enemy, it lifts the finger (the flippers drop) and presses again a
 //     moment later at the same spot (the platform re-anchors its drag), which swings them into the ball.
+//     A figure knocked down onto the ragdoll catch under the platform is reached only by a ball let
+//     through: the player aims landings over such a figure and moves the platform aside when a ball will
+//     come down on it;
 //     When the platform does not follow its drag for a few frames, it lifts and grips again;
 //   - the win and fail screens: taps continue once it is interactable;
 //   - the rate-us dialog: taps its dismiss button;

@@ -44,6 +44,12 @@ constexpr float kLookAheadSeconds = 4;
 // plus a ball's width) within kFlipAhead seconds, above the hinge, with a living enemy higher up.
 constexpr float kFlipReach = 0.6f;
 constexpr float kFlipAhead = 0.2f;
+// A figure knocked off its net comes to rest on the arena's ragdoll catch, under the platform: only a ball
+// that drops past the platform reaches it. A figure this far below the platform counts as "low"; the
+// planner aims landings over it, and a ball that will land within kDropReach of it is let through.
+constexpr float kLowFigure = 1;
+constexpr float kDropReach = 3;
+constexpr float kDodge = 9;  // world units the platform keeps clear of a ball it lets drop
 
 // x folded into [-kWallX, kWallX] as a ball bouncing between the walls would be.
 float FoldBetweenWalls(float x) {
@@ -95,6 +101,7 @@ public:
         std::optional<float> soonest;
         float landingX = 0;
         const Ball* landing = nullptr;
+        engine::Vec3 fallingAt, fallingVelocity;
         for (const auto& handle : game->Level()->Victims()) {
             Ball* ball = handle.Get();
             engine::Rigidbody* body = ball ? ball->rootBody.Get() : nullptr;
@@ -108,14 +115,25 @@ public:
             soonest = t;
             landingX = FoldBetweenWalls(p.x + v.x * *t);
             landing = ball;
+            fallingAt = p;
+            fallingVelocity = v;
         }
         if (!soonest)
             return std::nullopt;
 
+        LivingEnemies(runtime, *game->Level());
+
+        // A figure lies under the platform and the ball will come down right over it: let it drop.
+        if (DropsOntoLowFigure(fallingAt, fallingVelocity, g, platformPos.y)) {
+            const float away = landingX + (landingX > 0 ? -kDodge : kDodge);
+            return camera
+                ->WorldToScreenPoint({std::clamp(away, -kWallX, kWallX), platformPos.y, platformPos.z})
+                .x;
+        }
+
         // Put the part whose bounce passes closest to an enemy under the landing point. A ball in free
         // flight keeps its landing point, so the choice stands until that point moves, as a person would
         // settle on it.
-        LivingEnemies(runtime, *game->Level());
         if (landing != _plannedBall || std::fabs(landingX - _plannedLandingX) > kLandingTolerance ||
             _enemies.size() != _plannedEnemies) {
             _partOffset = BestPartOffset(runtime, *platform, landingX, platformPos.y, g);
@@ -199,6 +217,20 @@ public:
     int Plans() const override { return _plans; }
 
 private:
+    // True when a ball at `p` moving at `v` will come down within kDropReach of a living enemy that lies
+    // below the platform, were it let through.
+    // Reads the living enemies LivingEnemies gathered this frame.
+    bool DropsOntoLowFigure(engine::Vec3 p, engine::Vec3 v, float g, float platformY) const {
+        for (const engine::Vec3& figure : _enemies) {
+            if (!(figure.y < platformY - kLowFigure))
+                continue;
+            const auto t = TimeToFall(p.y, v.y, g, figure.y);
+            if (t && std::fabs(FoldBetweenWalls(p.x + v.x * *t) - figure.x) < kDropReach)
+                return true;
+        }
+        return false;
+    }
+
     std::vector<engine::Handle<Flipper>> _flippers;
     engine::Handle<CGame::LevelInfo> _flipperLevel;
 
@@ -282,6 +314,8 @@ private:
             const float px = FoldBetweenWalls(x + part.vx * t);
             const float py = y + part.vy * t + 0.5f * g * t * t;
             for (const engine::Vec3& e : _enemies) {
+                if (e.y < y - kLowFigure)
+                    continue;  // under the platform: judged where the ball comes down, below
                 const float dx = px - e.x;
                 const float dy = py - e.y;
                 closestSquared = std::min(closestSquared, dx * dx + dy * dy);
@@ -290,6 +324,10 @@ private:
             if (py < y)
                 break;
         }
+        // A figure under the platform is reached by a ball that comes down over it and is let through.
+        for (const engine::Vec3& e : _enemies)
+            if (e.y < y - kLowFigure)
+                closestSquared = std::min(closestSquared, (f.landingX - e.x) * (f.landingX - e.x));
         f.closest = std::sqrt(closestSquared);
         return f;
     }

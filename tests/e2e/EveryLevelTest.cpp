@@ -38,13 +38,10 @@ TEST_P(EveryLevel, PlaysToAResult) {
     EXPECT_EQ(report["arena"]["nanBodies"], 0);
 }
 
-// Level 9 is left out until its stall for seed 1 (no result since the obstacles and the arena view came
-// together) is found.
 std::vector<int> LevelsToPlay() {
     std::vector<int> levels;
     for (int level = 1; level <= AuthoredContent().TemplateCount(); ++level)
-        if (level != 9)
-            levels.push_back(level);
+        levels.push_back(level);
     return levels;
 }
 

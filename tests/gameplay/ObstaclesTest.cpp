@@ -1,6 +1,7 @@
 // Obstacles and their trigger colliders on the authored obstacle levels: the damage collider's cool-down,
 // layer and tag rules, the press's cycle and squeeze, the flippers' hold and release, and the lit objects'
 // glow, crack and burst.
+#include <algorithm>
 #include <cmath>
 
 #include "GameplayWorld.h"
@@ -188,7 +189,7 @@ TEST(Press, JawsCloseAndOpenInTheirTimesAndSqueezeOnlyInsideBoth) {
     const float open = -9.f;  // where level 12 authors the first jaw (14 apart, 4 wide)
     const float closed = press.dest1->Position().x;
     EXPECT_GT(std::fabs(open - closed), 5.f);
-    // Closed after time1 (0.5 s) from the start, open again time2 (1 s) later, and so on.
+    // Closed time1 (0.5 s) after it opened, open again time2 (1 s) later, and so on.
     std::vector<int> closedAt, openAt;
     for (int frame = 10; frame < 160; ++frame) {
         const float x = jaw.GetTransform().Position().x;
@@ -199,9 +200,11 @@ TEST(Press, JawsCloseAndOpenInTheirTimesAndSqueezeOnlyInsideBoth) {
         l.w.Frames(1);
     }
     ASSERT_GE(closedAt.size(), 2u);
-    ASSERT_GE(openAt.size(), 1u);
     EXPECT_NEAR(closedAt[1] - closedAt[0], 75, 2);  // one cycle: 0.5 s + 1 s
-    EXPECT_NEAR(openAt[0] - closedAt[0], 50, 2);    // opening takes time2
+    // The sampling starts somewhere in a cycle: the first opening counted is the one after a closing.
+    const auto opened = std::find_if(openAt.begin(), openAt.end(), [&](int f) { return f > closedAt[0]; });
+    ASSERT_NE(opened, openAt.end());
+    EXPECT_NEAR(*opened - closedAt[0], 50, 2);  // opening takes time2
 
     PressDamageCollider& a = *press.cube1Trigger.Get();
     PressDamageCollider& b = *press.cube2Trigger.Get();

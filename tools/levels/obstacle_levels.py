@@ -219,7 +219,7 @@ def L11(lv):  # flippers: figures up the sides, flippers send wide balls back to
 
 def L12(lv):  # a press on the centre path
     lv.nets += [net("NetCenter", 0, 26, 14)]
-    lv.enemy(0, 26, 50)
+    lv.enemy(0, 26, 25)
     lv.press(0, 6)
     lv.ball(-6, 0)
     lv.ball(6, 36)
@@ -249,6 +249,7 @@ def L15(lv):  # bumpers that light up
     lv.lit(0, 14, radius=2)
     lv.ball(-6, 0)
     lv.ball(6, 32)
+    lv.ball(-8, 50)
 
 
 def L16(lv):  # breakable blocks shield the figures
@@ -258,6 +259,7 @@ def L16(lv):  # breakable blocks shield the figures
     lv.lit(-16, 16, hp=2, block=(8, 1.6))
     lv.lit(16, 16, hp=2, block=(8, 1.6))
     lv.ball(0, 0)
+    lv.ball(6, 36)
 
 
 def L17(lv):  # flippers and bumpers
@@ -281,6 +283,7 @@ def L18(lv):  # a mover and a press
     lv.ball(-8, 0)
     lv.ball(8, 30)
     lv.ball(0, 48)
+    lv.ball(-6, 56)
 
 
 def L19(lv):  # a rotator and breakable blocks
@@ -329,28 +332,25 @@ def L22(lv):  # a mover and bumpers
     lv.ball(0, 48)
 
 
-def L23(lv):  # flippers, a press and a rotator
+def L23(lv):  # a press under a rotator, three figures
     lv.nets += [net("NetLeft", -18, 28), net("NetCenter", 0, 32, 10), net("NetRight", 18, 28)]
-    lv.enemy(-18, 28, 40)
-    lv.enemy(0, 32, 40)
-    lv.enemy(18, 28, 40)
-    lv.flipper(-1, -8)
-    lv.flipper(1, -8)
+    lv.enemy(-18, 28, 60)
+    lv.enemy(0, 32, 60)
+    lv.enemy(18, 28, 60)
     lv.press(0, 4)
     lv.rotator(0, 18, 10, 60)
     lv.ball(-6, 0)
     lv.ball(6, 30)
     lv.ball(0, 48)
+    lv.ball(-12, 56)
 
 
-def L24(lv):  # the finale: every kind
+def L24(lv):  # the finale: mover, rotator, bumper and breakable block
     lv.nets += [net("NetLeft", -18, 30), net("NetCenter", 0, 34, 10), net("NetRight", 18, 30)]
     lv.enemy(-18, 30, 45)
     lv.enemy(0, 34, 60, rewards=25, size=1.2)
     lv.enemy(18, 30, 45)
     lv.minion(-18, 30)
-    lv.flipper(-1, -8)
-    lv.flipper(1, -8)
     lv.mover((-14, 8), (14, 8), size=(8, 1.2), time=3)
     lv.rotator(0, 20, 10, 60)
     lv.lit(-24, 18, hp=3, block=(6, 1.6))
@@ -359,6 +359,7 @@ def L24(lv):  # the finale: every kind
     lv.ball(6, 30)
     lv.ball(0, 45)
     lv.ball(-10, 52)
+    lv.ball(12, 58)
 
 
 if __name__ == "__main__":
