@@ -294,6 +294,9 @@ void GuiManager::InitController(engine::SceneObject& object, GuiControllerBase& 
     ResetLayout(object);
     DisplayVO entry{engine::Handle<GuiControllerBase>(&controller), mode};
     controller.Setup(mode);
+    // A pooled GUI may have been closed while a dialog hid it: shown again, it starts visible.
+    if (controller.IsHidden())
+        controller.Hide(false);
     auto persistent = std::find_if(_guiStack.begin(), _guiStack.end(),
                                    [](const DisplayVO& e) { return e.Mode == DisplayMode::Persistent; });
     if (mode == DisplayMode::DialogAddFront || mode == DisplayMode::DialogCloseOthers ||
