@@ -80,6 +80,19 @@ TEST_F(GuiManagerTest, DialogHideScreenHidesScreensFirstAndReshowsThemAfterTheLa
     EXPECT_EQ(manager->ModalObject(), nullptr);
 }
 
+TEST_F(GuiManagerTest, AScreenClosedWhileADialogHidItIsVisibleWhenShownAgain) {
+    auto* s = manager->Show<ScreenA>(DisplayMode::Screen);
+    Handle<SceneObject> first(&s->GetObject());
+    auto* d = manager->Show<DialogOne>(DisplayMode::DialogHideScreen);
+    ASSERT_TRUE(s->IsHidden());
+    manager->Show<ScreenB>(DisplayMode::Screen);  // closes the hidden screen into the pool
+    manager->Close(d, true);
+    auto* again = manager->Show<ScreenA>(DisplayMode::Screen);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(&again->GetObject(), first.Get()) << "the pool hands back the same object";
+    EXPECT_FALSE(again->IsHidden()) << "a shown screen with no dialog over it must be visible";
+}
+
 TEST_F(GuiManagerTest, OneShowRunsItsStepsInOrder) {
     manager->Show<DialogOne>(DisplayMode::Dialog);
     journal().lines.clear();
