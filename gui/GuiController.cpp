@@ -1,5 +1,7 @@
 #include "gui/GuiController.h"
 
+#include <utility>
+
 #include "core/OrvelLog.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/WeakCallback.h"
@@ -77,17 +79,27 @@ void GuiController::Opened() {
     RunAction(OnOpen);
 }
 
-void GuiController::StartCrossFade(float from, float to, std::function<void()> done) {
+void GuiController::StartCrossFade(float from, float to, float delay, std::function<void()> done) {
     StopCurrentAnimationRoutine();
     CanvasGroup().SetAlpha(from);
     currentAnimationRoutine = CrossFadeAlpha(
-        to, _crossFadeSpeed, 0, engine::WeakCallback(this, [done = std::move(done)](GuiController& self) {
+        to, _crossFadeSpeed, delay, engine::WeakCallback(this, [done = std::move(done)](GuiController& self) {
             self.currentAnimationRoutine = {};
             done();
         }));
 }
 
+float GuiController::CloseTimeLeft() {
+    const bool fading =
+        _animationType == AnimationType::CrossFade || _animationType == AnimationType::PopupTweener;
+    if (!_closing || !fading || !currentAnimationRoutine || !IsRoutineRunning(currentAnimationRoutine) ||
+        _crossFadeSpeed <= 0)
+        return 0;
+    return CanvasGroup().Alpha() / _crossFadeSpeed;
+}
+
 void GuiController::AnimateOpen() {
+    const float delay = std::exchange(_openDelay, 0.f);
     if (_animationDisabled) {
         Opened();
         return;
@@ -103,7 +115,7 @@ void GuiController::AnimateOpen() {
             PlayGentle(GentleAnimationType::Open, &GuiController::Opened);
             return;
         case AnimationType::CrossFade:
-            StartCrossFade(0, 1, [this] { Opened(); });
+            StartCrossFade(0, 1, delay, [this] { Opened(); });
             return;
         case AnimationType::PopupTweener:
             if (auto* tweener = _popupTweener.Get())
@@ -153,7 +165,7 @@ void GuiController::AnimateClose() {
             return;
         case AnimationType::CrossFade:
         case AnimationType::PopupTweener:
-            StartCrossFade(1, 0, [this] { Closed(); });
+            StartCrossFade(1, 0, 0, [this] { Closed(); });
             return;
     }
     Closed();

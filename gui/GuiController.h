@@ -19,6 +19,8 @@
 //   GentleAnimation clip 0 opens, clip 1 closes (a warning and no animation without one)
 //   CrossFade       canvas-group alpha 0 -> 1 / 1 -> 0 at _crossFadeSpeed alpha units per second
 //   PopupTweener    pops the elements in on open (a warning without a tweener); closes like CrossFade
+// A cross-fade open can be held back (DelayNextOpen): the GUI manager holds a new screen at alpha 0 until
+// the screens it replaces have faded out (CloseTimeLeft), so two screens are never seen through each other.
 // DisableAnimation() switches every animation off for the rest of the instance's life.
 //
 // A subclass with authored fields describes them with f.Base<GuiController>() first; one without any still
@@ -101,6 +103,11 @@ public:
     bool IsModal = false;
     bool IsDialogOpened() const { return _isDialogOpened; }
     bool IsClosing() const { return _closing; }
+    // Seconds until the running animated close ends: a cross-fade's (or popup's) alpha at _crossFadeSpeed;
+    // 0 when not closing, or for a close whose length is not known here (animator, gentle animation).
+    float CloseTimeLeft();
+    // The next open's cross-fade starts this many seconds late; the GUI stays transparent until then.
+    void DelayNextOpen(float seconds) { _openDelay = seconds; }
 
     static void DescribeFields(engine::FieldTable<GuiController>& f);
 
@@ -118,13 +125,14 @@ protected:
 private:
     void Opened();
     void Closed() { RunAction(OnClose); }
-    void StartCrossFade(float from, float to, std::function<void()> done);
+    void StartCrossFade(float from, float to, float delay, std::function<void()> done);
     engine::Routine AnimateRoutine(std::string animationName, float speed, std::function<void()> done);
 
     engine::Handle<GuiManager> _guiManager;
     bool _isDialogOpened = false;
     bool _closing = false;
     bool _animationDisabled = false;
+    float _openDelay = 0;
     int _sortingOrder = 0;
     rx::SubscriptionBag _lifetimeDisposables;
     rx::SubscriptionBag _buttonBindings;

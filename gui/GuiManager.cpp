@@ -214,15 +214,21 @@ int GuiManager::GetCurrentMaxSortingOrder() const {
 // ------------------------------------------------------------------------------------------------
 
 GuiControllerBase* GuiManager::Show(const engine::TypeInfo& guiType, DisplayMode mode) {
+    // A new screen fades in once the screens it replaces have faded out, never through them.
+    float replacedFadeLeft = 0;
+    std::vector<engine::Handle<GuiController>> replaced;
     if (mode == DisplayMode::DialogHideScreen || mode == DisplayMode::Screen) {
         for (const auto& entry : Snapshot()) {
             auto* c = entry.Controller.Get();
             if (entry.Mode != DisplayMode::Screen || !c)
                 continue;
-            if (mode == DisplayMode::DialogHideScreen)
+            if (mode == DisplayMode::DialogHideScreen) {
                 c->Hide(true);
-            else
-                Close(c, true);
+                continue;
+            }
+            Close(c, true);
+            if (auto* closing = dynamic_cast<GuiController*>(c))
+                replaced.emplace_back(closing);
         }
     }
     if (!_factory) {
@@ -239,6 +245,16 @@ GuiControllerBase* GuiManager::Show(const engine::TypeInfo& guiType, DisplayMode
                                  object->Name(), guiType.FullName());
         _spawnPool->Despawn(*object);
         return nullptr;
+    }
+    if (auto* opening = dynamic_cast<GuiController*>(controller)) {
+        for (const auto& closing : replaced) {
+            if (closing && closing.Get() != opening)
+                replacedFadeLeft = std::max(replacedFadeLeft, closing.Get()->CloseTimeLeft());
+        }
+        // A frame or two more at the game's rate, so the last frame of the one fade and the first of the
+        // other are never drawn together.
+        constexpr float kFadeGap = 1.f / 30;
+        opening->DelayNextOpen(replacedFadeLeft > 0 ? replacedFadeLeft + kFadeGap : 0);
     }
     controller->AnimateOpen();
     InitController(*object, *controller, mode);

@@ -18,6 +18,8 @@
 // Decisions:
 // - A show whose type the pool does not hold logs the factory's error and returns null; the stack stays as
 //   it was, apart from the screens already hidden or closed by the show's first step.
+// - A screen shown in Screen mode that cross-fades in waits, transparent, until the screens it closes have
+//   faded out (their close keeps its own length), so no two screens are ever seen through each other.
 // - The fade tweens the cover's alpha linearly on unscaled time; a new fade stops the running one without
 //   completing it.
 // - A GuiManager that is disabled and enabled again keeps its factory, listener subscription and contract

@@ -149,13 +149,15 @@ void LayoutText(const GlyphAtlas& atlas, std::string_view text, Rect box, const 
                 for (size_t j = lineStart; j < k; ++j) {
                     width += advance(chars[j].codepoint);
                 }
-            } else {  // one long word: break inside it
+                lastSpace = std::string_view::npos;
+            }
+            // A word wider than the box, alone on its line (or left so by the break above): break inside it.
+            if (width + a > box.width && k > lineStart) {
                 chars.insert(chars.begin() + static_cast<std::ptrdiff_t>(k), StyledChar{0, chars[k].color});
                 widths.push_back(width);
                 lineStart = k + 1, width = 0;
                 ++k;
             }
-            lastSpace = std::string_view::npos;
         }
         if (c == U' ') {
             lastSpace = k;
@@ -207,6 +209,21 @@ void LayoutText(const GlyphAtlas& atlas, std::string_view text, Rect box, const 
     }
     for (float w : widths) {
         out.size.x = std::max(out.size.x, w);
+    }
+}
+
+float LayoutTextToFit(const GlyphAtlas& atlas, std::string_view text, Rect box, TextStyle style,
+                      float minFontSize, TextLayoutResult& out) {
+    constexpr float kStep = 0.9f;   // each try is this much smaller than the one before
+    constexpr float kSlack = 0.5f;  // pixels of rounding a line or the block may exceed the box by
+    const float floor = std::min(std::max(minFontSize, 1.f), style.fontSize);
+    while (true) {
+        LayoutText(atlas, text, box, style, out);
+        const bool fits = out.size.x <= box.width + kSlack && out.size.y <= box.height + kSlack;
+        if (fits || style.fontSize <= floor) {
+            return style.fontSize;
+        }
+        style.fontSize = std::max(style.fontSize * kStep, floor);
     }
 }
 

@@ -51,6 +51,12 @@ void ParseRichText(std::string_view text, Color base, bool rich, std::vector<Sty
 void LayoutText(const GlyphAtlas& atlas, std::string_view text, Rect box, const TextStyle& style,
                 TextLayoutResult& out);
 
+// Lays the text out at the style's size or, when it does not fit the box (a line wider than it, or the lines
+// taller), at the largest size in steps of a tenth that fits, never below `minFontSize`; returns the size
+// used.
+float LayoutTextToFit(const GlyphAtlas& atlas, std::string_view text, Rect box, TextStyle style,
+                      float minFontSize, TextLayoutResult& out);
+
 // Width in pixels of the widest line at `fontSize`, tags excluded.
 float MeasureText(const GlyphAtlas& atlas, std::string_view text, float fontSize, bool richText = true);
 

@@ -330,7 +330,12 @@ void UiDrawer::AddText(const ui::Text& text, Rect rect, float unitScale, std::ve
     style.horizontal = Horizontal(text.Alignment());
     style.vertical = Vertical(text.Alignment());
     style.richText = text.RichText();
-    LayoutText(module_->Font(), text.GetText(), rect, style, text_);
+    style.wrap = text.Wrap();
+    if (text.ShrinkToFit()) {
+        LayoutTextToFit(module_->Font(), text.GetText(), rect, style, text.MinFontSize() * unitScale, text_);
+    } else {
+        LayoutText(module_->Font(), text.GetText(), rect, style, text_);
+    }
     for (GlyphQuad& g : text_.glyphs) {
         g.color = g.color * tint;
         g.color.a *= groupAlpha;

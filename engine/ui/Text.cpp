@@ -29,7 +29,10 @@ void Text::DescribeFields(FieldTable<Text>& f) {
         .Field("fontSize", &Text::_fontSize)
         .Field("alignment", &Text::_alignment)
         .Field("richText", &Text::_richText)
-        .Field("font", &Text::_font);
+        .Field("font", &Text::_font)
+        .Field("wrap", &Text::_wrap)
+        .Field("shrinkToFit", &Text::_shrinkToFit)
+        .Field("minFontSize", &Text::_minFontSize);
 }
 
 }  // namespace engine::ui

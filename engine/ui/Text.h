@@ -1,7 +1,10 @@
 #pragma once
 // A text element: string, font size (pixels at scale 1), colour, alignment inside the rectangle and
-// rich-text colour tags. The renderer reads Runs() (visible byte ranges with their colours; rebuilt only when
-// the text or colour changes) and lays the glyphs out itself. There are no sub-mesh children.
+// rich-text colour tags. `wrap` breaks lines at spaces (inside a word only when one word is wider than
+// the rectangle) to keep them within the rectangle's width; `shrinkToFit` draws the text smaller, down to
+// `minFontSize`, when it would not fit the rectangle at its own size. Layout groups still measure the
+// unwrapped text at its own size. The renderer reads Runs() (visible byte ranges with their colours; rebuilt
+// only when the text or colour changes) and lays the glyphs out itself. There are no sub-mesh children.
 #include <vector>
 
 #include "engine/ui/Graphic.h"
@@ -41,6 +44,12 @@ public:
     bool RichText() const { return _richText; }
     void SetRichText(bool v);
     const std::string& Font() const { return _font; }
+    bool Wrap() const { return _wrap; }
+    void SetWrap(bool v) { _wrap = v; }
+    bool ShrinkToFit() const { return _shrinkToFit; }
+    void SetShrinkToFit(bool v) { _shrinkToFit = v; }
+    float MinFontSize() const { return _minFontSize; }
+    void SetMinFontSize(float size) { _minFontSize = size; }
     void SetFont(std::string name) { _font = std::move(name); }
 
     // Colour runs of the visible text (tags removed), in the text's own colour where no tag applies.
@@ -55,6 +64,9 @@ private:
     TextAnchor _alignment = TextAnchor::UpperLeft;
     bool _richText = true;
     std::string _font;
+    bool _wrap = false;
+    bool _shrinkToFit = false;
+    float _minFontSize = 12;
     mutable std::vector<TextRun> _runs;
     mutable std::string _runsText;
     mutable Color _runsColor;

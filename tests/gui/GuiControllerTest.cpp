@@ -80,6 +80,42 @@ TEST_F(GuiControllerTest, CrossFadeOpensInAQuarterSecondWithTheDefaults) {
     EXPECT_TRUE(screen->IsDialogOpened());
 }
 
+class FadingScreenTwo : public RecordingController {
+    ENGINE_TYPE(FadingScreenTwo, RecordingController)
+
+public:
+    static void DescribeFields(FieldTable<FadingScreenTwo>& f) { f.Base<RecordingController>(); }
+};
+
+// A screen replacing a fading one stays transparent until the old one has faded out in its quarter second,
+// then fades in over its own: at no frame are both seen.
+TEST_F(GuiControllerTest, ANewScreenFadesInOnlyAfterTheOldOneHasFadedOut) {
+    rt.Holder<ComponentTypes>()->Register<FadingScreenTwo>();
+    pool->AddTemplate("FadingScreenTwo", ControllerTemplate<FadingScreenTwo>(AnimationType::CrossFade), 1);
+    auto* old = static_cast<GuiController*>(manager->Show<FadingScreen>(DisplayMode::Screen));
+    rt.Step(20);
+    ASSERT_TRUE(old->IsDialogOpened());
+    auto* next = static_cast<GuiController*>(manager->Show<FadingScreenTwo>(DisplayMode::Screen));
+    EXPECT_NEAR(old->CloseTimeLeft(), 0.25f, 1e-4f);
+    int oldGoneAt = -1, nextOpenAt = -1;
+    for (int frame = 1; frame <= 40; ++frame) {
+        rt.Step(1);
+        const bool oldSeen = old->GetObject().ActiveInHierarchy() && old->CanvasGroup().Alpha() > 0;
+        const bool nextSeen = next->CanvasGroup().Alpha() > 0;
+        EXPECT_FALSE(oldSeen && nextSeen) << "both screens drawn at frame " << frame;
+        if (oldGoneAt < 0 && !oldSeen)
+            oldGoneAt = frame;
+        if (nextOpenAt < 0 && next->IsDialogOpened())
+            nextOpenAt = frame;
+    }
+    EXPECT_GT(oldGoneAt, 12) << "the old screen's close is no longer a quarter second";
+    EXPECT_LE(oldGoneAt, 17);
+    EXPECT_GT(nextOpenAt, 28) << "the new screen did not wait";
+    EXPECT_LE(nextOpenAt, 36);
+    EXPECT_FLOAT_EQ(next->CanvasGroup().Alpha(), 1);
+    EXPECT_FLOAT_EQ(next->CloseTimeLeft(), 0) << "not closing";
+}
+
 TEST_F(GuiControllerTest, DisabledAnimationStaysOffForLaterShows) {
     auto* screen = static_cast<GuiController*>(manager->Show<FadingScreen>(DisplayMode::Screen));
     screen->DisableAnimation();

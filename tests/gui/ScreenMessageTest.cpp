@@ -88,7 +88,7 @@ TEST_F(ScreenMessageTest, ANewToastSlidesTheColumnUpToItsRestingPosition) {
     manager->ShowMessage("a");
     ScreenMessage* overlay = Overlay();
     auto* column = ui::RectOf(Column());
-    EXPECT_EQ(column->AnchoredPosition(), (Vec2{0, 440 - 110})) << "one toast height below its rest";
+    EXPECT_EQ(column->AnchoredPosition(), (Vec2{0, 440 - 170})) << "one toast height below its rest";
     EXPECT_TRUE(overlay->IsSliding());
     StepSeconds(0.1);
     EXPECT_GT(column->AnchoredPosition().y, 330);

@@ -89,4 +89,58 @@ TEST_F(TextLayoutTest, AlignmentAndWrapping) {
     EXPECT_EQ(r.glyphs.size(), 20u);
 }
 
+// Every wrapped line stays within the box, whatever the words: short ones, one longer than the box after
+// other words, text that starts with one, and explicit line breaks.
+TEST_F(TextLayoutTest, WrappedLinesNeverExceedTheBox) {
+    const GlyphAtlas& a = *atlas_;
+    TextLayoutResult r;
+    TextStyle style;
+    style.fontSize = 32;
+    style.wrap = true;
+    for (const char* text : {"Play events are recorded on this computer only. The analytics switch in the "
+                             "settings menu turns that off.",
+                             "a Supercalifragilisticexpialidocious b", "Supercalifragilistic and more words",
+                             "two\nlines, the second one long enough to wrap"}) {
+        for (float width : {60.f, 150.f, 400.f}) {
+            LayoutText(a, text, {0, 0, width, 1000}, style, r);
+            for (float lw : r.lineWidths)
+                EXPECT_LE(lw, width) << '"' << text << "\" at " << width;
+            for (const GlyphQuad& g : r.glyphs)
+                EXPECT_LE(g.rect.Right(), width + 2) << '"' << text << "\" at " << width;
+        }
+    }
+}
+
+// Shrinking to fit: a text too long for its box at its size is laid out smaller until its wrapped lines fit
+// both ways; one that fits keeps its size; the smallest size is a floor even when nothing fits.
+TEST_F(TextLayoutTest, ShrinkToFitKeepsTheTextInsideItsBox) {
+    const GlyphAtlas& a = *atlas_;
+    TextLayoutResult r;
+    TextStyle style;
+    style.fontSize = 48;
+    style.wrap = true;
+    const char* notice =
+        "Play events are recorded on this computer only. The analytics switch in the settings menu turns "
+        "that off.";
+    const Rect box{0, 0, 500, 120};
+    const float size = LayoutTextToFit(a, notice, box, style, 12, r);
+    EXPECT_LT(size, 48.f);
+    EXPECT_LE(r.size.y, box.height + 0.5f);
+    for (float lw : r.lineWidths)
+        EXPECT_LE(lw, box.width);
+    EXPECT_GT(r.lineWidths.size(), 1u);
+    TextStyle larger = style;  // one step larger would not have fitted
+    larger.fontSize = size / 0.9f;
+    LayoutText(a, notice, box, larger, r);
+    EXPECT_TRUE(r.size.y > box.height || r.size.x > box.width) << "shrunk further than it needed to";
+
+    EXPECT_FLOAT_EQ(LayoutTextToFit(a, "OK", box, style, 12, r), 48.f);
+    EXPECT_FLOAT_EQ(LayoutTextToFit(a, notice, {0, 0, 100, 20}, style, 12, r), 12.f);
+
+    style.wrap = false;  // one line: only the width decides
+    const float oneLine = LayoutTextToFit(a, notice, {0, 0, 760, 1000}, style, 8, r);
+    EXPECT_LE(r.size.x, 760.5f);
+    EXPECT_GT(r.size.x, 760 * 0.85f) << "one step too many at " << oneLine;
+}
+
 }  // namespace

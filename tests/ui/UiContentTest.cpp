@@ -96,7 +96,7 @@ constexpr const char* kMenu = R"({
     {"name": "Title",
      "rect": {"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "sizeDelta": [0, 80]},
      "components": [{"type": "Text", "text": "<color=#ff0000>Wobble</color> crash", "fontSize": 40,
-                     "alignment": "MiddleCenter"}]},
+                     "alignment": "MiddleCenter", "wrap": true, "shrinkToFit": true, "minFontSize": 20}]},
     {"name": "Badge", "rect": {"sizeDelta": [50, 50]},
      "components": [{"type": "Image"},
                     {"type": "Animator", "controllerAsset": "records/blink.json"}]},
@@ -141,6 +141,9 @@ TEST(UiContent, GuiTemplateLoadsInstantiatesAndAClickCallsItsWiring) {
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->VisibleText(), "Wobble crash");
     EXPECT_EQ(title->Alignment(), ui::TextAnchor::MiddleCenter);
+    EXPECT_TRUE(title->Wrap());
+    EXPECT_TRUE(title->ShrinkToFit());
+    EXPECT_FLOAT_EQ(title->MinFontSize(), 20);
 
     auto* badge = menu.GetTransform().Find("Badge")->GetObject().GetComponent<anim::Animator>();
     auto* pulse = menu.GetTransform().Find("Pulse")->GetObject().GetComponent<anim::Animator>();
