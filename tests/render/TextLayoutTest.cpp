@@ -122,7 +122,7 @@ TEST_F(TextLayoutTest, ShrinkToFitKeepsTheTextInsideItsBox) {
     const char* notice =
         "Play events are recorded on this computer only. The analytics switch in the settings menu turns "
         "that off.";
-    const Rect box{0, 0, 500, 120};
+    const render::Rect box{0, 0, 500, 120};
     const float size = LayoutTextToFit(a, notice, box, style, 12, r);
     EXPECT_LT(size, 48.f);
     EXPECT_LE(r.size.y, box.height + 0.5f);

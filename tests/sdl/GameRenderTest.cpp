@@ -234,6 +234,16 @@ TEST(GameRender, BarsFillDimsCoverTheViewAndNoScreenDrawsAMissingSprite) {
         }
     }
     ASSERT_NE(bar, nullptr) << "no enemy with a health bar";
+    // Content loads on worker threads, so on a busy machine the figures may land later: let this one come
+    // to rest, or its bar moves between a picture and the measuring of the bar's box.
+    Vec3 last = enemy->BodyPosition();
+    for (int i = 0, still = 0; i < 600 && still < 10; ++i) {
+        game.Step(1);
+        const Vec3 now = enemy->BodyPosition();
+        const float dx = now.x - last.x, dy = now.y - last.y, dz = now.z - last.z;
+        still = dx * dx + dy * dy + dz * dz < 1e-4f ? still + 1 : 0;
+        last = now;
+    }
     const Color barColour = bar->fillImage->GetColor();
     const auto fillRect = [&] { return game.ScreenBox(*ui::RectOf(bar->fillImage->GetObject()), true); };
     const auto barPixels = [&](const Image& shot) {
