@@ -14,6 +14,8 @@
 #include "managers/MGame.h"
 #include "reactive/Awaitables.h"
 
+#include <fmt/format.h>
+
 namespace Orvel::Wobblecrash::Systems {
 
 using Components::Ball;
@@ -67,10 +69,10 @@ bool SLevelState::SpawnFromZone(ZoneListField zones, std::size_t index, engine::
     auto* enemyZone = dynamic_cast<SpawnZoneForEnemy*>(zone);
     auto* playerZone = dynamic_cast<SpawnZoneForPlayer*>(zone);
     if (!zone)
-        return fail("\"" + std::string(zoneObject->Name()) + "\" has no SpawnZone");
+        return fail(fmt::format("\"{}\" has no SpawnZone", zoneObject->Name()));
     if (playerList ? !playerZone : !enemyZone)
-        return fail("\"" + std::string(zoneObject->Name()) + "\" needs " +
-                    (playerList ? "SpawnZoneForPlayer" : "SpawnZoneForEnemy"));
+        return fail(fmt::format("\"{}\" needs {}", zoneObject->Name(),
+                                playerList ? "SpawnZoneForPlayer" : "SpawnZoneForEnemy"));
     engine::ObjectPool* pool = _spawnPool.Get();
     if (!pool)
         return fail("there is no pool \"SpawnPool\"");

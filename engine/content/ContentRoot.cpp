@@ -2,6 +2,8 @@
 
 #include "engine/content/ContentLimits.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -101,7 +103,7 @@ std::optional<std::string> ContentRoot::ReadText(std::string_view assetPath, std
     }
     std::error_code ec;
     if (!fs::is_regular_file(*r.file, ec)) {
-        error = "\"" + std::string(assetPath) + "\" is not a regular file";
+        error = fmt::format("\"{}\" is not a regular file", assetPath);
         return std::nullopt;
     }
     const auto size = fs::file_size(*r.file, ec);
