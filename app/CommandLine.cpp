@@ -232,6 +232,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.demo = true;
         } else if (a == "--gui-demo") {
             o.guiDemo = true;
+        } else if (a == "--graphics-demo") {
+            o.graphicsDemo = true;
         } else {
             r.error = "unknown option \"" + a + "\"";
         }
@@ -242,21 +244,26 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         r.error = "--gui-demo cannot be used with --demo";
         return r;
     }
+    if (o.graphicsDemo && (o.demo || o.guiDemo)) {
+        r.error = std::string("--graphics-demo cannot be used with ") + (o.demo ? "--demo" : "--gui-demo");
+        return r;
+    }
     if (o.recordFile && o.replayFile) {
         r.error = "--record cannot be used with --replay";
         return r;
     }
     if (o.replayFile) {
         // The recording decides everything the run depends on.
-        for (const char* taken : {"--seed", "--input", "--autoplay", "--delta", "--gui-demo", "--demo"}) {
+        for (const char* taken :
+             {"--seed", "--input", "--autoplay", "--delta", "--gui-demo", "--graphics-demo", "--demo"}) {
             if (std::find(seen.begin(), seen.end(), taken) != seen.end()) {
                 r.error = std::string(taken) + " cannot be used with --replay (the recording holds it)";
                 return r;
             }
         }
     }
-    if ((o.recordFile || o.replayFile) && (o.demo || o.guiDemo)) {
-        r.error = "--record plays the game; it cannot be used with --demo or --gui-demo";
+    if ((o.recordFile || o.replayFile) && (o.demo || o.guiDemo || o.graphicsDemo)) {
+        r.error = "--record plays the game; it cannot be used with --demo, --gui-demo or --graphics-demo";
         return r;
     }
 
@@ -294,6 +301,7 @@ const char* UsageText() {
            "  --frames N             stop after N frames\n"
            "  --autoplay             a built-in player plays (in a window, to watch it)\n"
            "  --gui-demo             the GUI demo scene instead of the game\n"
+           "  --graphics-demo        the camera and image-effects showcase scene instead of the game\n"
            "window only:\n"
            "  --window WxH           window size in pixels (default 540x960)\n"
            "  --demo                 the renderer showcase\n"

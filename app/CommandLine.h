@@ -4,6 +4,7 @@
 //   wobblecrash [--profile DIR] [--content DIR] [--seed N] [--window WxH]       play in a window
 //               [--demo] [--frames N] [--screenshot-at FRAME FILE]
 //   wobblecrash --gui-demo [--headless] [options]                               the GUI demo scene
+//   wobblecrash --graphics-demo [--headless] [options]                          the camera-effects showcase
 //   wobblecrash --headless [options]                                            no window, no audio device
 //     --delta S  --frames N  --until-results N  --autoplay  --input FILE  --report FILE  --dump-state FILE
 //     --level N
@@ -35,7 +36,8 @@ struct Options {
     int windowWidth = 540;
     int windowHeight = 960;
     bool demo = false;
-    bool guiDemo = false;  // load the GUI demo scene instead of the game's build list
+    bool guiDemo = false;       // load the GUI demo scene instead of the game's build list
+    bool graphicsDemo = false;  // load the camera and image-effects showcase scene instead
     std::optional<std::int64_t> frames;
     std::optional<std::int64_t> screenshotFrame;
     std::string screenshotFile;

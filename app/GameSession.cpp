@@ -141,6 +141,8 @@ void InstallGame(engine::Runtime& runtime, const Options& options, const GamePat
     auto& scenes = engine::SceneLoading::Of(runtime);
     if (options.guiDemo)
         scenes.LoadSceneAsync(kGuiDemoScene);
+    else if (options.graphicsDemo)
+        scenes.LoadSceneAsync(kGraphicsDemoScene);
     else if (!scenes.BuildList().empty())
         scenes.LoadSceneAsync(0);
 }

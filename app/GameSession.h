@@ -48,6 +48,8 @@ int PrepareReplay(Options& options, ReplayProfile& replay, std::ostream& errors)
 
 // The scene --gui-demo loads instead of the build list's first scene (not in the build list itself).
 inline constexpr const char* kGuiDemoScene = "GuiDemo";
+// The scene --graphics-demo loads instead (not in the build list either).
+inline constexpr const char* kGraphicsDemoScene = "GraphicsDemo";
 
 // Installs the game into a fresh runtime (see above).
 void InstallGame(engine::Runtime& runtime, const Options& options, const GamePaths& paths);

@@ -8,11 +8,27 @@
 
 namespace RxECS::Core {
 
+namespace {
+constexpr std::size_t kBits = 64;
+
+std::uint64_t Bit(std::size_t index) {
+    return index < kBits ? std::uint64_t{1} << index : 0;
+}
+}  // namespace
+
 Entity::Entity() {
     _allComponents.OnRemoved(this, [](void* self, std::size_t hole) {
-        auto& types = static_cast<Entity*>(self)->_componentTypes;
+        auto& entity = *static_cast<Entity*>(self);
+        auto& types = entity._componentTypes;
+        const std::size_t last = types.size() - 1;
         types[hole] = types.back();
         types.pop_back();
+        // The last component moved into the hole: so does its bit.
+        const bool lastOn = (entity._enabledBits & Bit(last)) != 0;
+        entity._enabledBits &= ~(Bit(hole) | Bit(last));
+        if (lastOn && hole != last)
+            entity._enabledBits |= Bit(hole);
+        entity._builtBits = ~std::uint64_t{0};
     });
 }
 
@@ -44,8 +60,20 @@ void Entity::Map(EntityComponent<>& component) {
         _componentTypes.reserve(4);
         _enabledComponents.reserve(4);
     }
+    if (component.IsActiveAndEnabled())
+        _enabledBits |= Bit(_allComponents.size());
     _allComponents.Add(&component);
     _componentTypes.push_back(type);
+    _builtBits = ~std::uint64_t{0};
+}
+
+void Entity::NoteComponentState(const EntityComponent<>& component, bool enabled) {
+    for (std::size_t i = 0; i < _allComponents.size(); ++i) {
+        if (_allComponents[i] == &component) {
+            _enabledBits = enabled ? _enabledBits | Bit(i) : _enabledBits & ~Bit(i);
+            return;
+        }
+    }
 }
 
 void Entity::Awake() {
@@ -80,10 +108,29 @@ void Entity::LateUpdate() {
 void Entity::UpdateRegistration() {
     if (!GetObject().ActiveSelf())
         return;
-    _enabledComponents.clear();
-    for (std::size_t i = 0; i < _componentTypes.size(); ++i) {
-        if (_allComponents[i]->Enabled())
-            _enabledComponents.push_back(_componentTypes[i]);
+    if (IsActiveAndEnabled() && _componentTypes.size() <= kBits) {
+#ifndef NDEBUG
+        for (std::size_t i = 0; i < _componentTypes.size(); ++i) {
+            if (_allComponents[i]->IsActiveAndEnabled() != ((_enabledBits & Bit(i)) != 0))
+                throw std::logic_error("Entity: the enabled bit of " + FullTypeName(_componentTypes[i]) +
+                                       " disagrees with the component");
+        }
+#endif
+        if (_enabledBits != _builtBits) {
+            _enabledComponents.clear();
+            for (std::size_t i = 0; i < _componentTypes.size(); ++i) {
+                if (_enabledBits & Bit(i))
+                    _enabledComponents.push_back(_componentTypes[i]);
+            }
+            _builtBits = _enabledBits;
+        }
+    } else {
+        _enabledComponents.clear();
+        for (std::size_t i = 0; i < _componentTypes.size(); ++i) {
+            if (_allComponents[i]->Enabled())
+                _enabledComponents.push_back(_componentTypes[i]);
+        }
+        _builtBits = ~std::uint64_t{0};
     }
     if (auto* container = _entitiesContainer.Get())
         container->UpdateEntityRegistration(*this);

@@ -10,6 +10,15 @@
 //
 // Lookups are by exact type: EComponent<T>() does not find a subclass of T mapped under its own type. A
 // mapped component that has been destroyed counts as absent.
+//
+// The registration update is the hot path of a component toggle: it runs for every entity that changed in a
+// frame. While the entity is active and enabled (always so in its late update) a mapped component is
+// enabled exactly when its enable step has run and its disable step has not (one being destroyed has had its
+// disable step and counts as off), so the entity keeps one bit per
+// mapped component, set and cleared by the components' own enable and disable steps, and reads the bits
+// instead of touching every component. Otherwise (an explicit UpdateRegistration() on an entity that is
+// switched off, or one with more than 64 components) it asks the components.
+#include <cstdint>
 #include <typeindex>
 #include <utility>
 #include <vector>
@@ -78,6 +87,8 @@ public:
 private:
     friend class EntityComponent<>;
     EntityComponent<>* Find(std::type_index type) const;
+    // A mapped component's enable (true) or disable (false) step ran.
+    void NoteComponentState(const EntityComponent<>& component, bool enabled);
     // Maps the component under its run-time type (nothing if it is mapped already); another component of
     // that type throws std::invalid_argument.
     void Map(EntityComponent<>& component);
@@ -88,6 +99,10 @@ private:
     MemberSet<EntityComponent<>> _allComponents;
     std::vector<std::type_index> _componentTypes;
     std::vector<std::type_index> _enabledComponents;
+    // Bit i: the component at index i of _allComponents is enabled (see the top of this file).
+    std::uint64_t _enabledBits = 0;
+    // The bits _enabledComponents was last built from (while they were trusted); ~0: none.
+    std::uint64_t _builtBits = ~std::uint64_t{0};
 };
 
 }  // namespace RxECS::Core

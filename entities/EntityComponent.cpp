@@ -14,6 +14,8 @@ void EntityComponent<>::Awake() {
 }
 
 void EntityComponent<>::OnEnabled() {
+    if (Entity* entity = _parentEntity)
+        entity->NoteComponentState(*this, true);
     OnComponentEnable();
     MarkParentForUpdate();
 }
@@ -32,6 +34,8 @@ void EntityComponent<>::Start() {
 }
 
 void EntityComponent<>::OnDisabled() {
+    if (Entity* entity = _parentEntity)
+        entity->NoteComponentState(*this, false);
     LifetimeDisposables.Clear();
     MarkParentForUpdate();
     OnComponentDisable();

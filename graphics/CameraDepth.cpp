@@ -20,8 +20,8 @@ void DepthCamera::OnEnabled() {
     }
     c->SetDepthMode(engine::render::DepthTextureMode::Depth);
     const engine::Viewport pixels = c->PixelRect();
-    targetDepth = renderer->CreateRenderTexture(static_cast<int>(std::lround(pixels.width)),
-                                                static_cast<int>(std::lround(pixels.height)));
+    targetDepth = renderer->CreateDepthRenderTexture(static_cast<int>(std::lround(pixels.width)),
+                                                     static_cast<int>(std::lround(pixels.height)));
     c->SetTargetTexture(targetDepth);
 }
 

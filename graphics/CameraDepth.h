@@ -1,14 +1,15 @@
 #pragma once
 // Depth textures for shaders.
 //
-// DepthCamera (on a camera's object): when enabled it asks its camera for a depth texture, makes a render
-// texture of the camera's pixel size and has the camera draw into it; the pass's depth is then the camera's
-// DepthTexture(), meant for shaders as "_DepthTexture". The engine's render textures always carry colour
-// with their depth (there is no depth-only format). Nothing is released when it is disabled; without a
+// DepthCamera (on a camera's object): when enabled it asks its camera for a depth texture, makes a
+// depth-only render texture (a 24-bit depth buffer, no colour) of the camera's pixel size and has the camera
+// draw into it; the pass's depth is then the camera's DepthTexture() (sampling `targetDepth` itself samples
+// the same depth), meant for shaders as "_DepthTexture". Nothing is released when it is disabled; without a
 // render module (a run that draws nothing) it logs and does nothing.
 //
 // CameraDepthNormalHelper: while enabled its camera's depth-texture mode is `depthMode` (default depth plus
-// normals); disabled, none.
+// normals); disabled, none. A camera drawing into a render texture in the DepthNormals mode also draws its
+// view-space normals (Camera::DepthNormalsTexture(), the encoding in engine/render/Camera.h).
 #include "engine/core/Component.h"
 #include "engine/reflect/FieldTable.h"
 #include "engine/render/Camera.h"

@@ -1,5 +1,7 @@
 #include "graphics/GraphicsContentTypes.h"
 
+#include "graphics/demo/GraphicsDemo.h"
+
 #include "engine/content/ComponentTypes.h"
 #include "engine/content/RecordTypes.h"
 #include "engine/content/TextAsset.h"
@@ -33,6 +35,7 @@ void RegisterGraphicsContentTypes(engine::Runtime& runtime) {
     components.Register<CanvasMoveAtTarget>();
     components.Register<BorderHider>().Action("HideBoard", &BorderHider::HideBoard);
     components.Register<Screenshot>();
+    Demo::RegisterGraphicsDemoTypes(components);
     // The resource is parsed by this code, not the record loader: loading it (and `validate`) runs the same
     // parse, so a resource the game would refuse never passes.
     runtime.Holder<engine::TextAssetChecks>()->Register(QualityManager::SettingsResourcePath,

@@ -101,6 +101,14 @@ TextureHandle Camera::DepthTexture() const {
     return module ? module->Assets().DepthOf(target_) : TextureHandle{};
 }
 
+TextureHandle Camera::DepthNormalsTexture() const {
+    if (!target_ || depthMode_ != DepthTextureMode::DepthNormals) {
+        return {};
+    }
+    RenderModule* module = RenderModule::Of(GetRuntime());
+    return module ? module->Assets().EnsureNormalsOf(target_) : TextureHandle{};
+}
+
 Mat4 Camera::WorldToCameraMatrix() const {
     const Transform& t = GetTransform();
     return Mat4::TRS(t.Position(), t.Rotation(), Vec3::One()).Inverse();

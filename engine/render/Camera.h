@@ -25,8 +25,11 @@ namespace engine::render {
 enum class CameraClear : std::uint8_t { SolidColor, DepthOnly, Nothing };
 
 // What a camera drawing into a render texture makes readable besides its colour: nothing, the depth of the
-// pass, or the depth plus the view-space normals (the GL backend draws no normals pass yet: a camera in the
-// DepthNormals mode gets its depth texture only).
+// pass, or the depth plus the view-space normals. In the DepthNormals mode the pass's opaque meshes are drawn
+// a second time into the target's normals texture (DepthNormalsTexture()): each pixel holds the surface's
+// unit normal in the camera's frame (x right, y up, z towards the camera) as rgb = n * 0.5 + 0.5 with alpha
+// 1, so a face turned to the camera reads (128, 128, 255); pixels with no surface stay (0, 0, 0, 0). A
+// camera drawing to the screen, or into a depth-only target, has neither texture.
 enum class DepthTextureMode : std::uint8_t { None, Depth, DepthNormals };
 
 class Camera : public Component {
@@ -78,6 +81,9 @@ public:
     void SetDepthMode(DepthTextureMode mode) { depthMode_ = mode; }
     // The depth of the last pass into the target texture; none without a target or a request.
     TextureHandle DepthTexture() const;
+    // The normals of the last pass into the target texture (made on first call); none unless the mode is
+    // DepthNormals and the target has colour.
+    TextureHandle DepthNormalsTexture() const;
 
     // Target size in pixels (the render texture's, else the screen's) and the viewport in those pixels.
     Vec2 TargetSize() const;

@@ -123,6 +123,7 @@ void PlanDraws(const RenderFrame& frame, const RenderAssets& assets, DrawPlan& p
         p.worldQuads.clear();
         p.particleOrder.clear();
         p.particles.clear();
+        p.normalsPass = static_cast<bool>(pass.normalsTarget);
         // Room for as many items as the frame's own vectors hold, so a frame that grows within them (a
         // burst of particles, a flash overlay on every body) allocates nothing here either.
         p.batchOfDraw.reserve(pass.meshes.capacity());
@@ -156,7 +157,8 @@ int DrawPlan::Draws() const {
     size_t draws = ui.size();
     for (size_t c = 0; c < passCount; ++c) {
         const PassPlan& p = passes[c];
-        draws += p.opaque.size() + p.overlay.size() + p.worldQuads.size() + p.particles.size();
+        draws += p.opaque.size() * (p.normalsPass ? 2 : 1) + p.overlay.size() + p.worldQuads.size() +
+                 p.particles.size();
     }
     return static_cast<int>(draws);
 }
@@ -175,6 +177,11 @@ int64_t DrawPlan::Triangles() const {
         const PassPlan& p = passes[c];
         for (const auto* list : {&p.opaque, &p.overlay}) {
             for (const MeshBatch& b : *list) {
+                triangles += static_cast<int64_t>(b.trianglesEach) * b.count;
+            }
+        }
+        if (p.normalsPass) {
+            for (const MeshBatch& b : p.opaque) {
                 triangles += static_cast<int64_t>(b.trianglesEach) * b.count;
             }
         }

@@ -13,6 +13,8 @@
 //   depth sort) keep their order; consecutive ones with the same texture (and particle blend) are one draw.
 //   Different UI shaders (Default, Desaturate) share one program, so only the texture splits a run.
 // Draws whose mesh is missing or has no triangles are left out, as the renderer skips them.
+// - A pass with a normals target (DepthNormals cameras) draws its opaque batches a second time, into that
+//   target, as view-space normals: Draws() and Triangles() count them twice.
 //
 // The plan refers to the frame by index: passes[i] plans frame.Cameras()[i]. Re-planning keeps every
 // vector's capacity, so a frame in steady play allocates nothing.
@@ -61,6 +63,7 @@ struct PassPlan {
     std::vector<QuadBatch> worldQuads;    // into CameraPass::worldQuads
     std::vector<uint32_t> particleOrder;  // into CameraPass::particles: back to front, additive ones last
     std::vector<ParticleBatch> particles;
+    bool normalsPass = false;  // the opaque batches are drawn again into the pass's normals target
 
     // Scratch of the planner, kept for its capacity.
     std::vector<uint32_t> batchOfDraw;

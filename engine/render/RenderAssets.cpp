@@ -74,6 +74,37 @@ TextureHandle RenderAssets::AddRenderTarget(int width, int height) {
     return color;
 }
 
+TextureHandle RenderAssets::AddDepthRenderTarget(int width, int height) {
+    const TextureHandle target = AddRenderTarget(width, height);
+    textures_[target.id].depthOnly = true;
+    return target;
+}
+
+TextureHandle RenderAssets::EnsureNormalsOf(TextureHandle renderTarget) {
+    auto it = textures_.find(renderTarget.id);
+    if (it == textures_.end() || it->second.kind != TextureKind::RenderTarget || it->second.depthOnly) {
+        return {};
+    }
+    if (it->second.normals) {
+        return it->second.normals;
+    }
+    const TextureHandle normals{nextId_++};
+    const int width = it->second.width, height = it->second.height;
+    it->second.normals = normals;  // before the insertion below, which may move the map's nodes' order
+    TextureEntry& n = textures_[normals.id];
+    n.kind = TextureKind::NormalsTarget;
+    n.width = width;
+    n.height = height;
+    n.filter = TextureFilter::Nearest;
+    n.colorTarget = renderTarget;
+    return normals;
+}
+
+TextureHandle RenderAssets::NormalsOf(TextureHandle renderTarget) const {
+    const TextureEntry* e = FindTexture(renderTarget);
+    return e && e->kind == TextureKind::RenderTarget ? e->normals : TextureHandle{};
+}
+
 TextureHandle RenderAssets::DepthOf(TextureHandle renderTarget) const {
     const TextureEntry* e = FindTexture(renderTarget);
     return e && e->kind == TextureKind::RenderTarget ? e->depth : TextureHandle{};
@@ -89,14 +120,16 @@ void RenderAssets::ReleaseTexture(TextureHandle handle) {
     if (it == textures_.end()) {
         return;
     }
-    if (it->second.kind == TextureKind::DepthTarget) {
+    if (it->second.kind == TextureKind::DepthTarget || it->second.kind == TextureKind::NormalsTarget) {
         return;  // owned by its render target
     }
-    const TextureHandle depth = it->second.depth;
+    const TextureHandle owned[2] = {it->second.depth, it->second.normals};
     textures_.erase(it);
     releasedTextures_.push_back(handle.id);
-    if (depth && textures_.erase(depth.id) > 0) {
-        releasedTextures_.push_back(depth.id);
+    for (const TextureHandle t : owned) {
+        if (t && textures_.erase(t.id) > 0) {
+            releasedTextures_.push_back(t.id);
+        }
     }
 }
 

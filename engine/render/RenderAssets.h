@@ -17,9 +17,10 @@ enum class TextureFilter { Linear, Nearest };
 enum class TextureWrap { Clamp, Repeat };
 
 enum class TextureKind {
-    Image,         // pixels in `image`
-    RenderTarget,  // a camera renders into it: colour RGBA8 of `width` x `height`
-    DepthTarget,   // the depth attachment of the render target `colorTarget`, readable as a texture
+    Image,          // pixels in `image`
+    RenderTarget,   // a camera renders into it: colour RGBA8 of `width` x `height` (none when `depthOnly`)
+    DepthTarget,    // the depth attachment of the render target `colorTarget`, readable as a texture
+    NormalsTarget,  // the view-space normals of the render target `colorTarget`'s last pass (see Camera.h)
 };
 
 struct TextureEntry {
@@ -30,7 +31,9 @@ struct TextureEntry {
     TextureWrap wrap = TextureWrap::Clamp;
     uint32_t version = 1;       // bumped by every update
     TextureHandle depth;        // RenderTarget: its depth texture
-    TextureHandle colorTarget;  // DepthTarget: its render target
+    TextureHandle normals;      // RenderTarget: its normals texture, once asked for
+    TextureHandle colorTarget;  // DepthTarget, NormalsTarget: its render target
+    bool depthOnly = false;     // RenderTarget: depth and no colour
 };
 
 struct MeshEntry {
@@ -51,9 +54,16 @@ public:
     // A render target with a depth attachment; DepthOf() gives its depth texture. Throws
     // std::invalid_argument for a size outside 1..8192.
     TextureHandle AddRenderTarget(int width, int height);
+    // A render target with depth and no colour (a 24-bit depth buffer): a camera drawing into it writes
+    // depth only, and sampling the target samples that depth. Same limits as AddRenderTarget.
+    TextureHandle AddDepthRenderTarget(int width, int height);
     TextureHandle DepthOf(TextureHandle renderTarget) const;
+    // The normals texture of a render target (RGBA8 of its size), made on first call; none for anything that
+    // is not a render target with colour. NormalsOf() only looks.
+    TextureHandle EnsureNormalsOf(TextureHandle renderTarget);
+    TextureHandle NormalsOf(TextureHandle renderTarget) const;
     const TextureEntry* FindTexture(TextureHandle handle) const;
-    // Releasing a render target releases its depth texture too.
+    // Releasing a render target releases its depth and normals textures too.
     void ReleaseTexture(TextureHandle handle);
 
     // Ids released since the last call, for a renderer to free its copies.

@@ -26,6 +26,7 @@ void HeadlessRenderBackend::Render(const RenderFrame& frame, RenderAssets& asset
         }
         stats_.uiQuads += static_cast<int>(frame.Cameras()[c].worldQuads.size());
         stats_.particles += static_cast<int>(plan->passes[c].particleOrder.size());
+        stats_.normalsPasses += plan->passes[c].normalsPass ? 1 : 0;
     }
     for (const Canvas& canvas : frame.Canvases()) {
         stats_.uiQuads += static_cast<int>(canvas.quads.size());

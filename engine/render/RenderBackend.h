@@ -38,10 +38,12 @@ struct ShaderVariantCollection {
 
 // What the last frame a backend rendered took: GL draw calls, GL state changes that reached the driver
 // (program, vertex array and texture bindings, blending, depth and culling switches), triangles drawn, and
-// the mesh instances, UI quads and particles among them. The headless backend draws nothing: it reports the
-// draws and triangles the frame's plan would take and no state changes.
+// the mesh instances, UI quads and particles among them, and the normals passes (DepthNormals cameras). The
+// headless backend draws nothing: it reports the draws, triangles and normals passes the frame's plan would
+// take and no state changes.
 struct RenderStats {
     int draws = 0;
+    int normalsPasses = 0;
     int stateChanges = 0;
     int64_t triangles = 0;
     int meshes = 0;

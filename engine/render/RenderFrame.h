@@ -86,6 +86,9 @@ struct WorldQuad {
 
 struct CameraPass {
     TextureHandle target;  // none: the screen; otherwise a render target of RenderAssets
+    // A NormalsTarget of `target`: the opaque meshes are drawn again into it as view-space normals
+    // (Camera.h, DepthTextureMode); none: no normals pass.
+    TextureHandle normalsTarget;
     float depth = 0;
     Rect viewport{0, 0, 1, 1};  // normalised to the target
     bool clearColor = true;

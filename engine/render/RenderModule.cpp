@@ -112,6 +112,7 @@ void RenderModule::BuildFrame(Runtime& runtime) {
 
 void RenderModule::FillPass(Runtime&, const Camera& camera, CameraPass& pass) {
     pass.target = camera.TargetTexture();
+    pass.normalsTarget = camera.DepthNormalsTexture();
     pass.depth = camera.Depth();
     pass.viewport = {camera.ViewportPosition().x, camera.ViewportPosition().y, camera.ViewportSize().x,
                      camera.ViewportSize().y};

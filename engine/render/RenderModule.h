@@ -62,6 +62,10 @@ public:
     TextureHandle CreateRenderTexture(int width, int height) {
         return assets_.AddRenderTarget(width, height);
     }
+    // A depth-only render target (see RenderAssets::AddDepthRenderTarget); the caller releases it.
+    TextureHandle CreateDepthRenderTexture(int width, int height) {
+        return assets_.AddDepthRenderTarget(width, height);
+    }
     // The UI font (DejaVu Sans baked at 48 px) and its atlas texture, loaded on first use. Throws
     // std::runtime_error naming the font file when it cannot be read.
     const GlyphAtlas& Font();

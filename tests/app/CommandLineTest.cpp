@@ -67,6 +67,7 @@ TEST(CommandLine, VersionVerboseRecordAndReplay) {
                                "diagnostics.log", "analytics.jsonl",
                                "settings.sqlite3"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
+    EXPECT_NE(usage.find("--graphics-demo"), std::string::npos);
 }
 
 TEST(CommandLine, BadCommandLinesNameTheProblem) {
@@ -103,6 +104,9 @@ TEST(CommandLine, BadCommandLinesNameTheProblem) {
         {{"--headless", "--replay", "r", "--seed", "3"}, "--seed cannot be used with --replay"},
         {{"--headless", "--replay", "r", "--autoplay"}, "--autoplay cannot be used with --replay"},
         {{"--record", "a", "--demo"}, "cannot be used with --demo"},
+        {{"--graphics-demo", "--gui-demo"}, "--graphics-demo cannot be used with --gui-demo"},
+        {{"--graphics-demo", "--demo"}, "--graphics-demo cannot be used with --demo"},
+        {{"--record", "a", "--graphics-demo"}, "cannot be used with --demo, --gui-demo or --graphics-demo"},
     };
     for (const Case& c : cases) {
         const auto r = ParseCommandLine(c.args);

@@ -95,6 +95,32 @@ TEST_F(CameraEffectsTest, DepthModesFollowTheHelpersAndTheDepthCameraDrawsIntoIt
     EXPECT_EQ(depthCamera.DepthMode(), render::DepthTextureMode::Depth);
     EXPECT_EQ(depthCamera.TargetSize(), (Vec2{1080, 1920})) << "the camera's pixel size";
     EXPECT_EQ(depthCamera.DepthTexture(), module.Assets().DepthOf(depth.targetDepth));
+    const render::TextureEntry* target = module.Assets().FindTexture(depth.targetDepth);
+    ASSERT_NE(target, nullptr);
+    EXPECT_TRUE(target->depthOnly) << "a depth-only format";
+    EXPECT_FALSE(depthCamera.DepthNormalsTexture());
+
+    // A helper on a camera drawing into a texture: the frame asks for a normals pass, the headless backend
+    // reports it, and switching the helper off drops it again.
+    camera.SetTargetTexture(module.CreateRenderTexture(64, 32));
+    helper.SetEnabled(true);
+    module.BuildFrame(rt);
+    const render::TextureHandle normals = camera.DepthNormalsTexture();
+    ASSERT_TRUE(normals);
+    EXPECT_EQ(module.Assets().NormalsOf(camera.TargetTexture()), normals);
+    EXPECT_EQ(module.Assets().FindTexture(normals)->kind, render::TextureKind::NormalsTarget);
+    int normalsPasses = 0;
+    for (const render::CameraPass& pass : module.Frame().Cameras())
+        normalsPasses += pass.normalsTarget == normals ? 1 : 0;
+    EXPECT_EQ(normalsPasses, 1);
+    module.Backend().Render(module.Frame(), module.Assets());
+    EXPECT_EQ(module.Backend().LastFrameStats().normalsPasses, 1);
+    helper.SetEnabled(false);
+    module.BuildFrame(rt);
+    module.Backend().Render(module.Frame(), module.Assets());
+    EXPECT_EQ(module.Backend().LastFrameStats().normalsPasses, 0);
+    module.Assets().ReleaseTexture(camera.TargetTexture());
+    EXPECT_EQ(module.Assets().FindTexture(normals), nullptr) << "released with its render target";
 }
 
 TEST_F(CameraEffectsTest, TheProjectorSetsItsViewProjectionOnItsOwnMaterialInstance) {

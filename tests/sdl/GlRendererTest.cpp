@@ -1,6 +1,10 @@
 // Renders small scenes with the GL backend under a real (software) GL and checks pixels at known places.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <stdexcept>
+#include <vector>
+
 #include "SdlTestSupport.h"
 #include "engine/backends/sdl/DemoScene.h"
 #include "engine/backends/sdl/GlRenderer.h"
@@ -103,6 +107,99 @@ TEST(GlRenderer, RenderTargetKeepsTransparentClearAndShowsOnUi) {
     EXPECT_TRUE(Reddish(shot.Pixel(64, 64)));
     EXPECT_EQ(shot.Pixel(2, 2)[2], 255) << "transparent target pixels show the screen behind";
     EXPECT_TRUE(assets.DepthOf(target));
+}
+
+// A camera in the depth-plus-normals mode over a sphere: its normals texture covers exactly the pixels its
+// colour covers, facing the camera in the middle ((128, 128, 255): z towards the camera), turning right on
+// the right, up at the top; nothing stays (0, 0, 0, 0). The headless backend counts the same draws.
+TEST(GlRenderer, DepthNormalsCameraDrawsViewSpaceNormals) {
+    WC_OPEN_WINDOW_OR_SKIP(window, kWidth, kHeight);
+    const int w = window->DrawableWidth(), h = window->DrawableHeight();
+    render::RenderAssets assets;
+    sdl::GlRenderer renderer;
+    constexpr int kSize = 96;
+    const render::TextureHandle target = assets.AddRenderTarget(kSize, kSize);
+    const render::TextureHandle normals = assets.EnsureNormalsOf(target);
+    ASSERT_TRUE(normals);
+    const render::MeshHandle sphere = assets.AddMesh(render::MakeSphere(1.5f, 48, 32));
+    render::Material red("Red", "Unlit");
+    red.SetColor("_Color", Color::Red());
+
+    render::RenderFrame frame;
+    render::CameraPass& cam = AddFrontCamera(frame, 1);
+    cam.target = target;
+    cam.normalsTarget = normals;
+    cam.background = Color::Clear();
+    cam.meshes.push_back({.mesh = sphere});
+    cam.meshes.back().AddMaterial(&red);
+    frame.AddCamera().background = {0, 0, 1, 1};
+    renderer.Render(frame, assets, w, h);
+    EXPECT_EQ(renderer.Stats().normalsPasses, 1);
+
+    const Image colour = renderer.ReadTarget(target, assets);
+    const Image n = renderer.ReadTarget(normals, assets);
+    int covered = 0, withNormal = 0, disagree = 0;
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            const bool c = colour.Pixel(x, y)[3] == 255;
+            const auto p = n.Pixel(x, y);
+            covered += c ? 1 : 0;
+            withNormal += p[3] == 255 ? 1 : 0;
+            disagree += c != (p[3] == 255) ? 1 : 0;
+            if (p[3] == 0) {
+                EXPECT_EQ(p[0] + p[1] + p[2], 0) << x << "," << y;
+            }
+        }
+    }
+    EXPECT_GT(covered, kSize * kSize / 4) << "the sphere fills a good part of the view";
+    EXPECT_EQ(withNormal, covered);
+    EXPECT_EQ(disagree, 0);
+    const auto centre = n.Pixel(kSize / 2, kSize / 2);
+    EXPECT_NEAR(centre[0], 128, 8);
+    EXPECT_NEAR(centre[1], 128, 8);
+    EXPECT_GT(centre[2], 245);
+    const int r = static_cast<int>(std::sqrt(static_cast<float>(covered) / 3.14159f));
+    EXPECT_GT(n.Pixel(kSize / 2 + r * 4 / 5, kSize / 2)[0], 200) << "the right rim faces right";
+    EXPECT_LT(n.Pixel(kSize / 2 - r * 4 / 5, kSize / 2)[0], 56) << "the left rim faces left";
+    EXPECT_GT(n.Pixel(kSize / 2, kSize / 2 + r * 4 / 5)[1], 200) << "the top faces up";
+    EXPECT_EQ(n.Pixel(1, 1)[3], 0);
+
+    render::HeadlessRenderBackend headless;
+    headless.Render(frame, assets);
+    EXPECT_EQ(headless.LastFrameStats().normalsPasses, 1);
+    EXPECT_EQ(headless.LastFrameStats().draws, renderer.Stats().draws);
+    EXPECT_EQ(headless.LastFrameStats().triangles, renderer.Stats().triangles);
+}
+
+// A depth-only target: the pass writes its depth (nearer than the far plane where the cube is, untouched
+// elsewhere) and it has no colour to read.
+TEST(GlRenderer, DepthOnlyTargetKeepsDepthAndNoColour) {
+    WC_OPEN_WINDOW_OR_SKIP(window, kWidth, kHeight);
+    const int w = window->DrawableWidth(), h = window->DrawableHeight();
+    render::RenderAssets assets;
+    sdl::GlRenderer renderer;
+    constexpr int kSize = 64;
+    const render::TextureHandle target = assets.AddDepthRenderTarget(kSize, kSize);
+    EXPECT_FALSE(assets.EnsureNormalsOf(target)) << "no normals without colour";
+    const render::MeshHandle cube = assets.AddMesh(render::MakeCube());
+    render::RenderFrame frame;
+    render::CameraPass& cam = AddFrontCamera(frame, 1);
+    cam.target = target;
+    cam.meshes.push_back({.mesh = cube});
+    frame.AddCamera().background = {0, 0, 1, 1};
+    renderer.Render(frame, assets, w, h);
+
+    const std::vector<float> depth = renderer.ReadDepth(target, assets);
+    ASSERT_EQ(depth.size(), static_cast<size_t>(kSize * kSize));
+    int near = 0;
+    for (float d : depth)
+        near += d < 0.999f ? 1 : 0;
+    EXPECT_LT(depth[kSize / 2 * kSize + kSize / 2], 0.999f) << "the cube's face in the middle";
+    EXPECT_FLOAT_EQ(depth[0], 1.f) << "nothing drawn in the corner";
+    EXPECT_GT(near, 100);
+    EXPECT_LT(near, kSize * kSize / 2);
+    EXPECT_THROW(renderer.ReadTarget(target, assets), std::invalid_argument);
+    EXPECT_EQ(renderer.ReadScreen().Pixel(w / 2, h / 2)[2], 255) << "the screen pass is untouched";
 }
 
 TEST(GlRenderer, OverlayMaterialTintsAndFillsClip) {

@@ -77,6 +77,9 @@ GlRenderer::GlRenderer() {
         glUseProgram(p.program);
         glUniform1i(p.mainTex, 0);
     }
+    normalsProgram_ = BuildProgram("Normals", "", kMeshVertexShader, kNormalsFragmentShader);
+    normalsViewProjection_ = glGetUniformLocation(normalsProgram_, "u_viewProjection");
+    normalsViewRotation_ = glGetUniformLocation(normalsProgram_, "u_viewRotation");
     particleProgram_ = BuildProgram("Particles", "", kParticleVertexShader, kParticleFragmentShader);
     particleViewProjection_ = glGetUniformLocation(particleProgram_, "u_viewProjection");
     particleColor_ = glGetUniformLocation(particleProgram_, "u_color");
@@ -138,10 +141,14 @@ GlRenderer::~GlRenderer() {
         if (t.framebuffer != 0) {
             glDeleteFramebuffers(1, &t.framebuffer);
         }
+        if (t.depthBuffer != 0) {
+            glDeleteRenderbuffers(1, &t.depthBuffer);
+        }
     }
     for (MeshProgram& p : meshPrograms_) {
         glDeleteProgram(p.program);
     }
+    glDeleteProgram(normalsProgram_);
     glDeleteProgram(particleProgram_);
     glDeleteProgram(uiProgram_);
     glDeleteTextures(1, &white_);
@@ -230,8 +237,10 @@ GLuint GlRenderer::Framebuffer(render::TextureHandle target, const render::Rende
         return color.framebuffer;
     }
     state_.texture = kUnknownName;
-    color.texture =
-        MakeTexture(entry->width, entry->height, nullptr, entry->filter, render::TextureWrap::Clamp);
+    if (!entry->depthOnly) {
+        color.texture =
+            MakeTexture(entry->width, entry->height, nullptr, entry->filter, render::TextureWrap::Clamp);
+    }
     color.version = entry->version;
     GpuTexture& depth = textures_[entry->depth.id];
     glGenTextures(1, &depth.texture);
@@ -245,7 +254,12 @@ GLuint GlRenderer::Framebuffer(render::TextureHandle target, const render::Rende
     depth.version = 1;
     glGenFramebuffers(1, &color.framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, color.framebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color.texture, 0);
+    if (entry->depthOnly) {
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+    } else {
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color.texture, 0);
+    }
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth.texture, 0);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -257,6 +271,36 @@ GLuint GlRenderer::Framebuffer(render::TextureHandle target, const render::Rende
     return color.framebuffer;
 }
 
+GLuint GlRenderer::NormalsFramebuffer(render::TextureHandle normals, const render::RenderAssets& assets) {
+    const render::TextureEntry* entry = assets.FindTexture(normals);
+    if (entry == nullptr || entry->kind != render::TextureKind::NormalsTarget) {
+        return 0;
+    }
+    GpuTexture& n = textures_[normals.id];
+    if (n.framebuffer != 0) {
+        return n.framebuffer;
+    }
+    state_.texture = kUnknownName;
+    n.texture = MakeTexture(entry->width, entry->height, nullptr, entry->filter, render::TextureWrap::Clamp);
+    n.version = entry->version;
+    glGenRenderbuffers(1, &n.depthBuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, n.depthBuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, entry->width, entry->height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glGenFramebuffers(1, &n.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, n.framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, n.texture, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, n.depthBuffer);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        throw std::runtime_error("normals texture " + std::to_string(normals.id) + " (" +
+                                 std::to_string(entry->width) + "x" + std::to_string(entry->height) +
+                                 "): framebuffer incomplete");
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return n.framebuffer;
+}
+
 GLuint GlRenderer::Texture(render::TextureHandle handle, const render::RenderAssets& assets) {
     const render::TextureEntry* entry = assets.FindTexture(handle);
     if (entry == nullptr) {
@@ -265,6 +309,10 @@ GLuint GlRenderer::Texture(render::TextureHandle handle, const render::RenderAss
     switch (entry->kind) {
         case render::TextureKind::RenderTarget:
             Framebuffer(handle, assets);
+            // A depth-only target samples as its depth.
+            return textures_[entry->depthOnly ? entry->depth.id : handle.id].texture;
+        case render::TextureKind::NormalsTarget:
+            NormalsFramebuffer(handle, assets);
             return textures_[handle.id].texture;
         case render::TextureKind::DepthTarget:
             Framebuffer(entry->colorTarget, assets);
@@ -303,6 +351,9 @@ void GlRenderer::FreeReleased(render::RenderAssets& assets) {
             glDeleteTextures(1, &it->second.texture);
             if (it->second.framebuffer != 0) {
                 glDeleteFramebuffers(1, &it->second.framebuffer);
+            }
+            if (it->second.depthBuffer != 0) {
+                glDeleteRenderbuffers(1, &it->second.depthBuffer);
             }
             textures_.erase(it);
         }
@@ -446,7 +497,54 @@ void GlRenderer::DrawCamera(const render::CameraPass& pass, const render::PassPl
         FlushUi(viewProjection, plan.worldQuads, assets);
         DrawParticles(pass, plan, viewProjection, assets);
     }
+    if (plan.normalsPass) {
+        DrawNormals(pass, plan, uniforms, assets);
+    }
     SetDepthMask(true);
+}
+
+void GlRenderer::DrawNormals(const render::CameraPass& pass, const render::PassPlan& plan,
+                             const PassUniforms& uniforms, const render::RenderAssets& assets) {
+    const GLuint fbo = NormalsFramebuffer(pass.normalsTarget, assets);
+    const render::TextureEntry* entry = assets.FindTexture(pass.normalsTarget);
+    if (fbo == 0 || entry == nullptr) {
+        return;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    const GLint vx = static_cast<GLint>(std::lround(pass.viewport.x * static_cast<float>(entry->width)));
+    const GLint vy = static_cast<GLint>(std::lround(pass.viewport.y * static_cast<float>(entry->height)));
+    const GLsizei vw =
+        static_cast<GLsizei>(std::lround(pass.viewport.width * static_cast<float>(entry->width)));
+    const GLsizei vh =
+        static_cast<GLsizei>(std::lround(pass.viewport.height * static_cast<float>(entry->height)));
+    glViewport(vx, vy, vw, vh);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(vx, vy, vw, vh);
+    glClearColor(0, 0, 0, 0);
+    SetDepthMask(true);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    ++stats_.normalsPasses;
+    if (plan.opaque.empty()) {
+        return;
+    }
+    UseProgram(normalsProgram_);
+    glUniformMatrix4fv(normalsViewProjection_, 1, GL_FALSE, uniforms.viewProjection.Data());
+    // The view's rotation with its z turned round, so that z points from the surface towards the camera.
+    const Mat4& v = pass.view;
+    const float rotation[9] = {v.m[0][0],  v.m[0][1], -v.m[0][2], v.m[1][0], v.m[1][1],
+                               -v.m[1][2], v.m[2][0], v.m[2][1],  -v.m[2][2]};
+    glUniformMatrix3fv(normalsViewRotation_, 1, GL_FALSE, rotation);
+    SetCapability(GL_DEPTH_TEST, state_.depthTest, true);
+    SetDepthFunc(GL_LESS);
+    SetDepthMask(true);
+    SetCapability(GL_CULL_FACE, state_.cull, true);
+    SetCapability(GL_BLEND, state_.blend, false);
+    for (const render::MeshBatch& batch : plan.opaque) {
+        if (const GpuMesh* mesh = Mesh(batch.mesh, assets); mesh && mesh->indexCount > 0 && batch.count > 0) {
+            DrawInstances(*mesh, batch);
+        }
+    }
 }
 
 void GlRenderer::UploadInstances(const render::CameraPass& pass, const render::PassPlan& plan,
@@ -513,7 +611,12 @@ void GlRenderer::DrawMeshBatch(const render::MeshBatch& batch, const PassUniform
         glUniform1f(p.cutoff, material ? material->GetFloat("_Cutoff", 1) : 1.f);
     }
     BindTexture(material ? Texture(material->GetMainTexture(), assets) : white_);
-    BindVertexArray(mesh->vao);
+    DrawInstances(*mesh, batch);
+    stats_.meshes += static_cast<int>(batch.count);
+}
+
+void GlRenderer::DrawInstances(const GpuMesh& mesh, const render::MeshBatch& batch) {
+    BindVertexArray(mesh.vao);
     // The instances of this batch: model matrix (attributes 3-6) and normal matrix (7-9), one per instance.
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     const size_t base = static_cast<size_t>(batch.first) * sizeof(Instance);
@@ -528,11 +631,10 @@ void GlRenderer::DrawMeshBatch(const render::MeshBatch& batch, const PassUniform
             7 + c, 3, GL_FLOAT, GL_FALSE, kStride,
             reinterpret_cast<const void*>(base + offsetof(Instance, normal) + c * 3 * sizeof(float)));
     }
-    glDrawElementsInstanced(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr,
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(batch.count));
     ++stats_.draws;
-    stats_.meshes += static_cast<int>(batch.count);
-    stats_.triangles += static_cast<int64_t>(mesh->indexCount / 3) * batch.count;
+    stats_.triangles += static_cast<int64_t>(mesh.indexCount / 3) * batch.count;
 }
 
 void GlRenderer::DrawParticles(const render::CameraPass& pass, const render::PassPlan& plan,
@@ -699,11 +801,16 @@ render::Image GlRenderer::ReadScreen() const {
 }
 
 render::Image GlRenderer::ReadTarget(render::TextureHandle target, const render::RenderAssets& assets) {
-    const GLuint fbo = Framebuffer(target, assets);
     const render::TextureEntry* entry = assets.FindTexture(target);
+    const bool normals = entry != nullptr && entry->kind == render::TextureKind::NormalsTarget;
+    const GLuint fbo = normals ? NormalsFramebuffer(target, assets) : Framebuffer(target, assets);
     if (fbo == 0 || entry == nullptr) {
         throw std::invalid_argument("ReadTarget: texture " + std::to_string(target.id) +
                                     " is not a render target");
+    }
+    if (entry->depthOnly) {
+        throw std::invalid_argument("ReadTarget: render target " + std::to_string(target.id) +
+                                    " is depth-only and has no colour");
     }
     render::Image image(entry->width, entry->height);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
@@ -711,6 +818,21 @@ render::Image GlRenderer::ReadTarget(render::TextureHandle target, const render:
     glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return image;
+}
+
+std::vector<float> GlRenderer::ReadDepth(render::TextureHandle target, const render::RenderAssets& assets) {
+    const GLuint fbo = Framebuffer(target, assets);
+    const render::TextureEntry* entry = assets.FindTexture(target);
+    if (fbo == 0 || entry == nullptr) {
+        throw std::invalid_argument("ReadDepth: texture " + std::to_string(target.id) +
+                                    " is not a render target");
+    }
+    std::vector<float> depth(static_cast<size_t>(entry->width) * static_cast<size_t>(entry->height));
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, entry->width, entry->height, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return depth;
 }
 
 int GlRenderer::WarmUp(const render::ShaderVariantCollection& collection) {

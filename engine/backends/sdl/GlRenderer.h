@@ -2,7 +2,10 @@
 // Draws a RenderFrame with OpenGL 3.3 core (see RenderFrame.h for the order of drawing). Needs a current GL
 // context (SdlWindow provides one). Meshes and textures are uploaded from RenderAssets the first time a draw
 // names them and again when their version changes; released assets are freed at the start of the next
-// frame. Render targets get a framebuffer with a colour texture (RGBA8) and a depth texture (24 bit).
+// frame. Render targets get a framebuffer with a colour texture (RGBA8) and a depth texture (24 bit), or the
+// depth texture alone (depth-only targets, whose colour handle then samples as that depth); a normals
+// texture gets a framebuffer of its own with a depth renderbuffer, so the normals pass leaves the camera's
+// depth as its main pass wrote it.
 // Steady-state frames allocate nothing: the vertex scratch buffers keep their capacity.
 //
 // Draw calls follow the frame's DrawPlan (engine/render/DrawPlan.h) one to one: a mesh batch is one
@@ -44,7 +47,12 @@ public:
     // (pixels, origin bottom-left) and clears the rest (the bars) to black; ReadScreen then reads the whole
     // drawable, bars included, as the player sees it. Unset, the screen is the whole drawable.
     void SetWindowView(int viewX, int viewY, int drawableWidth, int drawableHeight);
+    // A render target's colour or a normals texture (Camera.h); throws std::invalid_argument for anything
+    // else, a depth-only target included (it has no colour: ReadDepth reads it).
     render::Image ReadTarget(render::TextureHandle target, const render::RenderAssets& assets);
+    // A render target's depth buffer as the last pass left it: width x height values in 0..1 (1: nothing
+    // drawn), bottom row first. Throws std::invalid_argument when `target` is not a render target.
+    std::vector<float> ReadDepth(render::TextureHandle target, const render::RenderAssets& assets);
     // Writes the current screen contents as a PNG; throws std::runtime_error naming the file on failure.
     void SaveScreenshot(const std::string& path) const;
 
@@ -68,7 +76,8 @@ private:
     };
     struct GpuTexture {
         GLuint texture = 0;
-        GLuint framebuffer = 0;  // render targets
+        GLuint framebuffer = 0;  // render targets and normals textures
+        GLuint depthBuffer = 0;  // normals textures: the depth of the normals pass
         uint32_t version = 0;
     };
     struct MeshProgram {
@@ -104,6 +113,7 @@ private:
     const GpuMesh* Mesh(render::MeshHandle handle, const render::RenderAssets& assets);
     GLuint Texture(render::TextureHandle handle, const render::RenderAssets& assets);
     GLuint Framebuffer(render::TextureHandle target, const render::RenderAssets& assets);
+    GLuint NormalsFramebuffer(render::TextureHandle normals, const render::RenderAssets& assets);
     void FreeReleased(render::RenderAssets& assets);
 
     void DrawCamera(const render::CameraPass& pass, const render::PassPlan& plan,
@@ -112,6 +122,9 @@ private:
                          const render::RenderAssets& assets);
     void DrawMeshBatch(const render::MeshBatch& batch, const PassUniforms& pass,
                        const render::RenderAssets& assets);
+    void DrawInstances(const GpuMesh& mesh, const render::MeshBatch& batch);
+    void DrawNormals(const render::CameraPass& pass, const render::PassPlan& plan,
+                     const PassUniforms& uniforms, const render::RenderAssets& assets);
     void DrawParticles(const render::CameraPass& pass, const render::PassPlan& plan,
                        const Mat4& viewProjection, const render::RenderAssets& assets);
     void AppendUiQuad(const render::UiQuad& q, const Mat4* model);
@@ -133,6 +146,8 @@ private:
     const render::CameraPass* programPass_[4]{};
     const render::Material* programMaterial_[4]{};
     bool programMaterialSet_[4]{};
+    GLuint normalsProgram_ = 0;
+    GLint normalsViewProjection_ = -1, normalsViewRotation_ = -1;
     GLuint particleProgram_ = 0, uiProgram_ = 0;
     GLint particleViewProjection_ = -1, particleColor_ = -1, uiTransform_ = -1;
     GLuint uiVao_ = 0, uiVbo_ = 0, quadIbo_ = 0, particleVao_ = 0, particleVbo_ = 0, instanceVbo_ = 0;

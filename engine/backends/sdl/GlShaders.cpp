@@ -109,6 +109,16 @@ void main() {
 }
 )";
 
+const std::string_view kNormalsFragmentShader = R"(
+in vec3 v_normal;
+uniform mat3 u_viewRotation;
+layout(location = 0) out vec4 o_color;
+void main() {
+    vec3 n = normalize(u_viewRotation * normalize(v_normal));
+    o_color = vec4(n * 0.5 + 0.5, 1.0);
+}
+)";
+
 const std::string_view kParticleVertexShader = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec2 a_uv;

@@ -19,6 +19,9 @@ std::string ShaderHeader(GlslDialect dialect);
 // MODE_GLOW, MODE_CRACK.
 extern const std::string_view kMeshVertexShader;
 extern const std::string_view kMeshFragmentShader;
+// The normals pass of DepthNormals cameras: the mesh vertex shader with this fragment shader writes the
+// surface's normal in the camera's frame (z towards the camera) as rgb = n * 0.5 + 0.5, alpha 1.
+extern const std::string_view kNormalsFragmentShader;
 extern const std::string_view kParticleVertexShader;
 extern const std::string_view kParticleFragmentShader;
 // Canvas and world-space UI: one program; fill and desaturation are per-vertex attributes, so UI/Default
