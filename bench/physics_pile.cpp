@@ -29,6 +29,7 @@
 #include "engine/physics/PhysicsModule.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/time/GameClock.h"
 
 namespace {
 
@@ -257,7 +258,9 @@ const PhysicsWorldSettings kProduction = [] {
 struct EnginePile {
     HeadlessRuntime rt{[] {
         HeadlessOptions o;
-        o.frameDelta = kStep;
+        // Exactly the fixed step (kStep is its float rounding, a little short, which would drop a step in
+        // the first frames): every frame is one physics step, as on the other sides.
+        o.frameDelta = GameClock::kFixedStep;
         return o;
     }()};
     std::vector<Rigidbody*> dynamic;
@@ -285,17 +288,20 @@ struct EnginePile {
             for (int i = 0; i < 11; ++i) {
                 bones[i] = rt.CreateDormant("Bone");
                 bones[i]->GetTransform().SetLocalPosition(kBones[i].center);
+                // Body before collider, as the world pile makes them (body, then its shape), so Bullet
+                // sees the same objects in the same order.
+                bodies[i] = &bones[i]->AddComponent<Rigidbody>();
+                bodies[i]->angularDrag = 0;
                 auto& capsule = bones[i]->AddComponent<CapsuleCollider>();
                 capsule.radius = kBones[i].radius;
                 capsule.height = kBones[i].height;
                 capsule.material = flesh;
-                bodies[i] = &bones[i]->AddComponent<Rigidbody>();
-                bodies[i]->angularDrag = 0;
             }
             for (const JointPart& j : kJoints) {
                 auto& c = bones[j.child]->AddComponent<ConeTwistJoint>();
                 c.connectedBody = bodies[j.parent];
-                c.anchor = j.anchor - kBones[j.child].center;
+                // Rounded as the other sides round it (through world coordinates), so the joints match.
+                c.anchor = (feet + j.anchor) - (feet + kBones[j.child].center);
                 c.twistAxis = {0, -1, 0};
                 c.swingAxis = {1, 0, 0};
                 c.swingSpan1 = c.swingSpan2 = j.swing;
@@ -309,12 +315,12 @@ struct EnginePile {
         for (const BallStart& s : l.balls) {
             auto o = rt.CreateDormant("Ball");
             o->GetTransform().SetPosition(s.position);
-            auto& sphere = o->AddComponent<SphereCollider>();
-            sphere.radius = kBallRadius;
-            sphere.material = rubber;
             auto& body = o->AddComponent<Rigidbody>();
             body.angularDrag = 0;
             body.continuousCollision = true;
+            auto& sphere = o->AddComponent<SphereCollider>();
+            sphere.radius = kBallRadius;
+            sphere.material = rubber;
             rt.ActiveScene().AddRoot(std::move(o));
             body.SetVelocity(s.velocity);
             dynamic.push_back(&body);
@@ -323,6 +329,7 @@ struct EnginePile {
 
     void Step() { rt.Step(1); }
     std::size_t Contacts() { return PhysicsModule::Of(rt).World().TouchingPairCount(); }
+    std::uint64_t StepCount() { return PhysicsModule::Of(rt).World().StepCount(); }
     std::size_t Awake() const {
         return static_cast<std::size_t>(std::count_if(dynamic.begin(), dynamic.end(),
                                                       [](const Rigidbody* r) { return !r->IsSleeping(); }));
@@ -345,6 +352,8 @@ void RunPile(benchmark::State& state) {
     }
     state.counters["bodies"] = static_cast<double>(state.range(0) * 11 + state.range(1));
     state.counters["contacts"] = static_cast<double>(contacts) / static_cast<double>(state.iterations());
+    if constexpr (requires { pile.StepCount(); })
+        state.counters["steps"] = static_cast<double>(pile.StepCount());
     if constexpr (requires { pile.Awake(); })
         state.counters["awake_at_end"] = static_cast<double>(pile.Awake());
 }
@@ -412,23 +421,38 @@ int RunStability() {
 
 }  // namespace
 
-// The world adds bookkeeping, not physics: fed the same scene it must move every body exactly as Bullet does.
+// The world and the engine add bookkeeping, not physics: fed the same scene they must move every body exactly
+// as Bullet does, and see the same touching pairs.
 int RunCompare() {
     const PileLayout layout = MakeLayout(30, 50);
     RawPile raw(layout);
     WorldPile world(layout);
-    double worst = 0;
-    for (int step = 0; step < 1000; ++step) {
+    EnginePile engine(layout);
+    double worstWorld = 0, worstEngine = 0;
+    int firstEngine = -1;
+    std::size_t pairDifferences = 0;
+    for (int step = 1; step <= 1000; ++step) {
         raw.Step();
         world.Step();
+        engine.Step();
+        pairDifferences += world.Contacts() != engine.Contacts();
+        for (std::size_t i = 0; i < world.dynamic.size(); ++i) {
+            const btVector3 r = raw.bodies[std::size(kArena) + i]->getWorldTransform().getOrigin();
+            const Vec3 w = world.world.GetPose(world.dynamic[i]).position;
+            const Vec3 e = engine.dynamic[i]->GetTransform().Position();
+            worstWorld = std::max(worstWorld, static_cast<double>((r - Bt(w)).length()));
+            const double de = static_cast<double>((r - Bt(e)).length());
+            // The engine's transforms hold bones relative to their figure's root: a float rounding apart.
+            if (de > 1e-4 && firstEngine < 0)
+                firstEngine = step;
+            worstEngine = std::max(worstEngine, de);
+        }
     }
-    for (std::size_t i = 0; i < world.dynamic.size(); ++i) {
-        const btRigidBody& rb = *raw.bodies[std::size(kArena) + i];
-        const Vec3 p = world.world.GetPose(world.dynamic[i]).position;
-        worst = std::max(worst, static_cast<double>((rb.getWorldTransform().getOrigin() - Bt(p)).length()));
-    }
-    std::printf("compare: 30 ragdolls, 50 balls, 1000 steps: largest position difference %g\n", worst);
-    return worst == 0 ? 0 : 1;
+    std::printf("compare: 30 ragdolls, 50 balls, 1000 steps: largest position difference %g through the world, "
+                "%g through the engine's transforms (first above 1e-4 at step %d); steps whose touching pairs differ "
+                "between world and engine: %zu\n",
+                worstWorld, worstEngine, firstEngine, pairDifferences);
+    return worstWorld == 0 && firstEngine < 0 && pairDifferences == 0 ? 0 : 1;
 }
 
 int main(int argc, char** argv) {

@@ -182,6 +182,9 @@ BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
     b.serial = w.nextSerial++;
     b.tag = desc.tag;
     b.type = desc.type;
+    if (w.bodyFilter.size() <= slot)
+        w.bodyFilter.resize(slot + 1);
+    w.bodyFilter[slot] = desc.type == BodyType::Dynamic ? kFilterDynamic : 0;
     b.kinematic = desc.type == BodyType::Dynamic && desc.kinematic;
     b.useGravity = desc.useGravity;
     b.detectCollisions = desc.detectCollisions;
@@ -275,6 +278,15 @@ std::span<const ShapeId> PhysicsWorld::BodyShapes(BodyId id) const {
 Pose PhysicsWorld::GetPose(BodyId id) const {
     const BodyRecord* b = impl_->Body(id);
     return b ? FromBt(impl_->BodyTransform(*b)) : Pose{};
+}
+
+bool PhysicsWorld::AwakePose(BodyId id, Pose& pose) const {
+    const BodyRecord* b = impl_->Body(id);
+    if (!b || !b->enabled || b->type != BodyType::Dynamic || b->kinematic ||
+        b->rb->getActivationState() == ISLAND_SLEEPING)
+        return false;
+    pose = FromBt(b->rb->getWorldTransform());
+    return true;
 }
 
 void PhysicsWorld::SetPose(BodyId id, const Pose& pose) {
@@ -456,8 +468,10 @@ void PhysicsWorld::SetContinuousCollision(BodyId id, bool on) {
 }
 
 void PhysicsWorld::SetReportCollisionStay(BodyId id, bool on) {
-    if (BodyRecord* b = impl_->Body(id))
+    if (BodyRecord* b = impl_->Body(id)) {
         b->reportStay = on;
+        impl_->pairsStale = true;
+    }
 }
 
 void PhysicsWorld::Sleep(BodyId id) {
@@ -491,6 +505,9 @@ ShapeId PhysicsWorld::AddShape(BodyId bodyId, const ShapeDesc& desc) {
     BodyRecord& b = w.bodies[bodyId.index];
     s.alive = true;
     s.serial = w.nextSerial++;
+    if (w.shapeSerials.size() <= slot)
+        w.shapeSerials.resize(slot + 1);
+    w.shapeSerials[slot] = s.serial;
     s.tag = desc.tag;
     s.body = bodyId.index;
     s.name = desc.name;
@@ -563,8 +580,10 @@ std::uint64_t PhysicsWorld::ShapeTag(ShapeId id) const {
 }
 
 void PhysicsWorld::SetShapeTag(ShapeId id, std::uint64_t tag) {
-    if (ShapeRecord* s = impl_->Shape(id))
+    if (ShapeRecord* s = impl_->Shape(id)) {
         s->tag = tag;
+        impl_->pairsStale = true;
+    }
 }
 
 int PhysicsWorld::ShapeLayer(ShapeId id) const {
@@ -595,8 +614,11 @@ bool PhysicsWorld::IsTrigger(ShapeId id) const {
 }
 
 void PhysicsWorld::SetShapeMaterial(ShapeId id, const PhysicsMaterial& material) {
-    if (ShapeRecord* s = impl_->Shape(id))
+    if (ShapeRecord* s = impl_->Shape(id)) {
         s->data.material = material;
+        if (!s->trigger)
+            impl_->ApplyMaterial(impl_->bodies[s->body]);
+    }
 }
 
 PhysicsMaterial PhysicsWorld::ShapeMaterial(ShapeId id) const {

@@ -12,21 +12,24 @@ using namespace physics_internal;
 
 // Events are built once per step from the dispatcher's manifolds: the step's touching shape pairs, sorted
 // by creation order, are merged with the previous step's, so every enter, stay and exit comes out in the
-// same order on every run.
+// same order on every run. Reading a manifold costs only its two collision objects (the body slot, the
+// trigger slot and the sole solid shape sit in their user indices) and the small serial array; the full
+// record of a pair is built once, when it starts touching, and kept while it goes on.
 
 // Shape slot touched on `object` by a contact whose child index is `index`.
 std::uint32_t PhysicsWorld::Impl::ResolveShape(const btCollisionObject* object, int index) const {
     const int trigger = object->getUserIndex2();
     if (trigger != kNoTrigger)
         return static_cast<std::uint32_t>(trigger);
+    const int sole = object->getUserIndex3();
+    if (sole >= 0)
+        return static_cast<std::uint32_t>(sole);
     const BodyRecord& b = bodies[static_cast<std::size_t>(object->getUserIndex())];
-    if (b.childShapes.empty())
+    if (!b.compound || b.childShapes.empty())
         return PhysicsId<void>::kNone;
-    if (b.compound)
-        return index >= 0 && static_cast<std::size_t>(index) < b.childShapes.size()
-                   ? b.childShapes[static_cast<std::size_t>(index)]
-                   : PhysicsId<void>::kNone;
-    return b.childShapes[0];
+    return index >= 0 && static_cast<std::size_t>(index) < b.childShapes.size()
+               ? b.childShapes[static_cast<std::size_t>(index)]
+               : PhysicsId<void>::kNone;
 }
 
 bool PhysicsWorld::Impl::Resting(const BodyRecord& b) const {
@@ -45,22 +48,11 @@ bool PhysicsWorld::Impl::Unchanged(const TouchingPair& t) const {
     return resting(t.bodyA, t.idA) && resting(t.bodyB, t.idB);
 }
 
-// Bullet leaves the manifolds of a sleeping island as they were; with readOnlyChangedPairs those pairs are
-// taken over from the latest step (already sorted) and only the rest is read, sorted and merged in. A
-// manifold is skipped exactly when its pair is carried: both bodies Resting.
+// Bullet leaves the manifolds of a sleeping island as they were; with readOnlyChangedPairs a manifold of two
+// Resting bodies is not read at all, and BuildEvents carries its pair over from the latest step.
 void PhysicsWorld::Impl::CollectTouchingPairs() {
-    currentPairs.clear();
-    carriedPairs.clear();
+    touching.clear();
     const bool carry = settings.readOnlyChangedPairs;
-    if (carry)
-        for (TouchingPair t : previousPairs) {
-            if (!Unchanged(t))
-                continue;
-            t.tagA = shapes[t.shapeA].tag;  // tags may change while a body sleeps
-            t.tagB = shapes[t.shapeB].tag;
-            t.reportStay = false;
-            carriedPairs.push_back(t);
-        }
     const auto restingObject = [&](const btCollisionObject* o) {
         if (o->getUserIndex2() != kNoTrigger || o->getUserIndex() < 0)
             return false;
@@ -71,46 +63,68 @@ void PhysicsWorld::Impl::CollectTouchingPairs() {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         if (m->getNumContacts() == 0)
             continue;
-        if (carry && restingObject(m->getBody0()) && restingObject(m->getBody1()))
+        const btCollisionObject* o0 = m->getBody0();
+        const btCollisionObject* o1 = m->getBody1();
+        if (carry && restingObject(o0) && restingObject(o1))
             continue;
-        const btManifoldPoint& p = m->getContactPoint(0);
-        const std::uint32_t s0 = ResolveShape(m->getBody0(), p.m_index0);
-        const std::uint32_t s1 = ResolveShape(m->getBody1(), p.m_index1);
+        const bool sole0 = o0->getUserIndex2() != kNoTrigger || o0->getUserIndex3() >= 0;
+        const bool sole1 = o1->getUserIndex2() != kNoTrigger || o1->getUserIndex3() >= 0;
+        const btManifoldPoint* p = sole0 && sole1 ? nullptr : &m->getContactPoint(0);
+        const std::uint32_t s0 = ResolveShape(o0, p ? p->m_index0 : -1);
+        const std::uint32_t s1 = ResolveShape(o1, p ? p->m_index1 : -1);
         if (s0 == PhysicsId<void>::kNone || s1 == PhysicsId<void>::kNone)
             continue;
-        const ShapeRecord& r0 = shapes[s0];
-        const ShapeRecord& r1 = shapes[s1];
-        const bool zeroFirst = r0.serial < r1.serial;
-        const std::uint32_t a = zeroFirst ? s0 : s1, b = zeroFirst ? s1 : s0;
-        const ShapeRecord& ra = shapes[a];
-        const ShapeRecord& rb = shapes[b];
-        TouchingPair t;
-        t.keyA = ra.serial;
-        t.keyB = rb.serial;
-        t.shapeA = a;
-        t.shapeB = b;
-        t.idA = ShapeIdOf(a);
-        t.idB = ShapeIdOf(b);
-        t.bodyA = IdOf(ra.body);
-        t.bodyB = IdOf(rb.body);
+        const std::uint64_t k0 = shapeSerials[s0], k1 = shapeSerials[s1];
+        const bool zeroFirst = k0 < k1;
+        ManifoldKey k;
+        k.keyA = zeroFirst ? k0 : k1;
+        k.keyB = zeroFirst ? k1 : k0;
+        k.shapeA = zeroFirst ? s0 : s1;
+        k.shapeB = zeroFirst ? s1 : s0;
+        k.manifold = m;
+        k.aIsBody0 = zeroFirst;
+        touching.push_back(k);
+    }
+    std::sort(touching.begin(), touching.end());
+    // Two manifolds for one shape pair (rare, e.g. right after a rebuild) count as one touch.
+    touching.erase(std::unique(touching.begin(), touching.end(),
+                               [](const ManifoldKey& x, const ManifoldKey& y) { return x.SameKey(y); }),
+                   touching.end());
+}
+
+TouchingPair PhysicsWorld::Impl::MakePair(const ManifoldKey& k) const {
+    const ShapeRecord& ra = shapes[k.shapeA];
+    const ShapeRecord& rb = shapes[k.shapeB];
+    TouchingPair t;
+    t.keyA = k.keyA;
+    t.keyB = k.keyB;
+    t.shapeA = k.shapeA;
+    t.shapeB = k.shapeB;
+    t.idA = ShapeIdOf(k.shapeA);
+    t.idB = ShapeIdOf(k.shapeB);
+    t.bodyA = IdOf(ra.body);
+    t.bodyB = IdOf(rb.body);
+    t.tagA = ra.tag;
+    t.tagB = rb.tag;
+    t.trigger = ra.trigger || rb.trigger;
+    t.reportStay = bodies[ra.body].reportStay || bodies[rb.body].reportStay;
+    t.manifold = k.manifold;
+    t.aIsBody0 = k.aIsBody0;
+    return t;
+}
+
+// Tags and stay reporting are copied into the kept records; after a change they are read again (a pair whose
+// shape died since keeps what it had: it can only end, and its exit names the shape as it was).
+void PhysicsWorld::Impl::RefreshPairRecords() {
+    pairsStale = false;
+    for (TouchingPair& t : previousPairs) {
+        const ShapeRecord& ra = shapes[t.shapeA];
+        const ShapeRecord& rb = shapes[t.shapeB];
+        if (!ra.alive || ra.generation != t.idA.generation || !rb.alive || rb.generation != t.idB.generation)
+            continue;
         t.tagA = ra.tag;
         t.tagB = rb.tag;
-        t.trigger = ra.trigger || rb.trigger;
         t.reportStay = bodies[ra.body].reportStay || bodies[rb.body].reportStay;
-        t.manifold = m;
-        t.aIsBody0 = zeroFirst;
-        currentPairs.push_back(t);
-    }
-    std::sort(currentPairs.begin(), currentPairs.end());
-    // Two manifolds for one shape pair (rare, e.g. right after a rebuild) count as one touch.
-    currentPairs.erase(std::unique(currentPairs.begin(), currentPairs.end(),
-                                   [](const TouchingPair& x, const TouchingPair& y) { return x.SameKey(y); }),
-                       currentPairs.end());
-    if (!carriedPairs.empty()) {
-        const std::size_t read = currentPairs.size();
-        currentPairs.insert(currentPairs.end(), carriedPairs.begin(), carriedPairs.end());
-        std::inplace_merge(currentPairs.begin(), currentPairs.begin() + static_cast<std::ptrdiff_t>(read),
-                           currentPairs.end());
     }
 }
 
@@ -163,23 +177,38 @@ void PhysicsWorld::Impl::AppendContacts(const btPersistentManifold& m, bool self
 void PhysicsWorld::Impl::BuildEvents() {
     events.clear();
     contacts.clear();
+    if (pairsStale)
+        RefreshPairRecords();
     CollectTouchingPairs();
+    currentPairs.clear();
+    const bool carry = settings.readOnlyChangedPairs;
     auto prev = previousPairs.begin();
-    auto cur = currentPairs.begin();
-    while (prev != previousPairs.end() || cur != currentPairs.end()) {
-        if (cur == currentPairs.end() || (prev != previousPairs.end() && *prev < *cur)) {
-            Emit(prev->trigger ? PhysicsEventKind::TriggerExit : PhysicsEventKind::CollisionExit, *prev,
-                 false);
+    auto cur = touching.begin();
+    while (prev != previousPairs.end() || cur != touching.end()) {
+        if (cur == touching.end() || (prev != previousPairs.end() && cur->After(*prev))) {
+            // Not read this step: carried when both sides rest (no trigger, no stay reporting), else ended.
+            if (carry && Unchanged(*prev)) {
+                currentPairs.push_back(*prev);
+                currentPairs.back().manifold = nullptr;
+            } else {
+                Emit(prev->trigger ? PhysicsEventKind::TriggerExit : PhysicsEventKind::CollisionExit, *prev,
+                     false);
+            }
             ++prev;
-        } else if (prev == previousPairs.end() || *cur < *prev) {
-            Emit(cur->trigger ? PhysicsEventKind::TriggerEnter : PhysicsEventKind::CollisionEnter, *cur,
-                 !cur->trigger);
+        } else if (prev == previousPairs.end() || cur->Before(*prev)) {
+            currentPairs.push_back(MakePair(*cur));
+            const TouchingPair& t = currentPairs.back();
+            Emit(t.trigger ? PhysicsEventKind::TriggerEnter : PhysicsEventKind::CollisionEnter, t, !t.trigger);
             ++cur;
         } else {
-            if (cur->trigger)
-                Emit(PhysicsEventKind::TriggerStay, *cur, false);
-            else if (cur->reportStay)
-                Emit(PhysicsEventKind::CollisionStay, *cur, true);
+            currentPairs.push_back(*prev);
+            TouchingPair& t = currentPairs.back();
+            t.manifold = cur->manifold;
+            t.aIsBody0 = cur->aIsBody0;
+            if (t.trigger)
+                Emit(PhysicsEventKind::TriggerStay, t, false);
+            else if (t.reportStay)
+                Emit(PhysicsEventKind::CollisionStay, t, true);
             ++prev;
             ++cur;
         }

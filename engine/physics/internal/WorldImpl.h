@@ -105,4 +105,22 @@ struct TouchingPair {
     bool SameKey(const TouchingPair& o) const { return keyA == o.keyA && keyB == o.keyB; }
 };
 
+// A manifold read after a step: just what sorting and matching need. The full TouchingPair is only built
+// for a pair that starts touching; a pair that goes on touching keeps its record from the step before.
+struct ManifoldKey {
+    std::uint64_t keyA = 0, keyB = 0;
+    std::uint32_t shapeA = 0, shapeB = 0;
+    const btPersistentManifold* manifold = nullptr;
+    bool aIsBody0 = true;
+
+    bool operator<(const ManifoldKey& o) const { return keyA != o.keyA ? keyA < o.keyA : keyB < o.keyB; }
+    bool SameKey(const ManifoldKey& o) const { return keyA == o.keyA && keyB == o.keyB; }
+    bool Before(const TouchingPair& t) const { return keyA != t.keyA ? keyA < t.keyA : keyB < t.keyB; }
+    bool After(const TouchingPair& t) const { return keyA != t.keyA ? keyA > t.keyA : keyB > t.keyB; }
+};
+
+// Per body slot, what the broad-phase filter needs without touching the body's record: the figure label
+// (see BodyRecord::figure) and whether the body is dynamic.
+inline constexpr std::uint32_t kFilterDynamic = 1u << 31;
+
 }  // namespace engine::physics_internal

@@ -12,7 +12,7 @@ using namespace physics_internal;
 
 PhysicsWorld::Impl::Impl() {
     InstallContactCallbacks();
-    filter.bodies = &bodies;
+    filter.bodyFilter = &bodyFilter;
     world.getPairCache()->setOverlapFilterCallback(&filter);
     // Deterministic solving: fixed iteration order (no randomisation), one fixed seed per world.
     world.getSolverInfo().m_solverMode &= ~SOLVER_RANDMIZE_ORDER;
@@ -94,7 +94,6 @@ void PhysicsWorld::Impl::ApplyMotionType(BodyRecord& b) {
     btRigidBody& rb = *b.rb;
     int flags = rb.getCollisionFlags() &
                 ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
-    flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
     if (b.type == BodyType::Static) {
         flags |= btCollisionObject::CF_STATIC_OBJECT;
         rb.setMotionState(nullptr);
@@ -131,9 +130,28 @@ void PhysicsWorld::Impl::ApplyMotionType(BodyRecord& b) {
     else
         flags &= ~btCollisionObject::CF_NO_CONTACT_RESPONSE;
     rb.setCollisionFlags(flags);
+    ApplyMaterial(b);
     ApplyLocks(b);
     rb.updateInertiaTensor();
     ApplyContinuous(b);
+}
+
+void PhysicsWorld::Impl::ApplyMaterial(BodyRecord& b) {
+    btRigidBody& rb = *b.rb;
+    const PhysicsMaterial* m =
+        !b.compound && b.childShapes.size() == 1 ? &shapes[b.childShapes[0]].data.material : nullptr;
+    // Bullet multiplies the two bodies' values (and clamps friction to 10, which 3 x 3 stays under).
+    const bool plain = m && m->frictionCombine == CombineRule::Multiply &&
+                       m->bounceCombine == CombineRule::Multiply && m->friction >= 0.f && m->friction <= 3.f;
+    int flags = rb.getCollisionFlags();
+    if (plain) {
+        rb.setFriction(m->friction);
+        rb.setRestitution(m->bounciness);
+        flags &= ~btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+    } else {
+        flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+    }
+    rb.setCollisionFlags(flags);
 }
 
 void PhysicsWorld::Impl::ApplyLocks(BodyRecord& b) {
@@ -185,6 +203,8 @@ void PhysicsWorld::Impl::RebuildCollisionShape(BodyRecord& b) {
         shape = b.compound.get();
     }
     b.rb->setCollisionShape(shape);
+    // The one solid shape of a non-compound body, so contacts resolve their shape without the record.
+    b.rb->setUserIndex3(b.compound || b.childShapes.empty() ? -1 : static_cast<int>(b.childShapes[0]));
     ApplyMotionType(b);
     if (wasInWorld || b.enabled)
         AddToWorld(b);
@@ -225,6 +245,7 @@ void PhysicsWorld::Impl::UpdateFigures() {
         if (figure == b.figure)
             continue;
         b.figure = figure;
+        SetFilterFigure(i, figure);
         if (b.alive && b.inWorld && !filter.jointedBodiesCollide) {
             RemoveFromWorld(b);
             AddToWorld(b);

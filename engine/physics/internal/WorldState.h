@@ -22,9 +22,11 @@ namespace physics_internal {
 // A solid part's collision object carries this instead of a trigger shape slot (user index 2).
 inline constexpr int kNoTrigger = -1;
 
-// Broad-phase filter, one per world: layer masks, same-body and static-static pairs.
+// Broad-phase filter, one per world: layer masks, same-body, trigger-trigger, static-static pairs and
+// (with jointedBodiesCollide off) pairs within one figure. Bullet asks it for every candidate overlap, so it
+// reads only the two collision objects and a small per-body array, never the body records.
 struct PairFilter final : btOverlapFilterCallback {
-    const std::deque<BodyRecord>* bodies = nullptr;
+    const std::vector<std::uint32_t>* bodyFilter = nullptr;  // by body slot: figure | kFilterDynamic
     bool jointedBodiesCollide = true;
 
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
@@ -39,10 +41,14 @@ struct PairFilter final : btOverlapFilterCallback {
         const bool t0 = o0->getUserIndex2() != kNoTrigger, t1 = o1->getUserIndex2() != kNoTrigger;
         if (t0 && t1)
             return false;
-        const BodyRecord &r0 = (*bodies)[b0], &r1 = (*bodies)[b1];
-        if (!jointedBodiesCollide && !t0 && !t1 && r0.figure != 0 && r0.figure == r1.figure)
+        const std::uint32_t f0 = (*bodyFilter)[static_cast<std::size_t>(b0)];
+        const std::uint32_t f1 = (*bodyFilter)[static_cast<std::size_t>(b1)];
+        if (!((f0 | f1) & kFilterDynamic))
             return false;
-        return r0.type == BodyType::Dynamic || r1.type == BodyType::Dynamic;
+        if (jointedBodiesCollide || t0 || t1)
+            return true;
+        const std::uint32_t figure = f0 & ~kFilterDynamic;
+        return figure == 0 || figure != (f1 & ~kFilterDynamic);
     }
 };
 
@@ -54,6 +60,8 @@ struct PhysicsWorld::Impl {
     using JointRecord = physics_internal::JointRecord;
     using JointKind = physics_internal::JointKind;
     using TouchingPair = physics_internal::TouchingPair;
+    using ManifoldKey = physics_internal::ManifoldKey;
+    static constexpr std::uint32_t kFilterDynamic = physics_internal::kFilterDynamic;
 
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
@@ -76,7 +84,14 @@ struct PhysicsWorld::Impl {
     std::uint64_t nextSerial = 1;
     std::uint64_t steps = 0;
 
-    std::vector<TouchingPair> previousPairs, currentPairs, carriedPairs;
+    std::vector<std::uint32_t> bodyFilter;    // by body slot, for the pair filter
+    std::vector<std::uint64_t> shapeSerials;  // by shape slot: creation serial, the pairs' sort key
+    // A shape tag or a body's stay reporting changed: the kept pair records are refreshed before the next
+    // events are built.
+    bool pairsStale = false;
+
+    std::vector<TouchingPair> previousPairs, currentPairs;
+    std::vector<ManifoldKey> touching;  // the manifolds read after the latest step, sorted
     std::vector<PhysicsEvent> events;
     std::vector<ContactPoint> contacts;
 
@@ -173,8 +188,19 @@ struct PhysicsWorld::Impl {
                      const void* desc);
     void DestroyJoint(std::uint32_t slot);
 
+    void SetFilterFigure(std::uint32_t slot, std::uint32_t figure) {
+        std::uint32_t& f = bodyFilter[slot];
+        f = (f & kFilterDynamic) | figure;
+    }
+    // Friction and bounciness on the rigid body itself when its one solid shape combines by Multiply (what
+    // Bullet does without a callback); otherwise the contact-added callback combines the shapes' materials.
+    void ApplyMaterial(BodyRecord& b);
+
     // --- events ---
+    // Reads the touching manifolds into `touching`, sorted by the shapes' creation serials.
     void CollectTouchingPairs();
+    TouchingPair MakePair(const ManifoldKey& k) const;
+    void RefreshPairRecords();
     // Asleep (or static) since before the latest step and not reporting stay: its contacts cannot have
     // changed in that step.
     bool Resting(const BodyRecord& b) const;
