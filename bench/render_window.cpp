@@ -1,7 +1,8 @@
 // The window frame of a crowded level: the figure scene (bench/FigureScene.h) drawn by the GL renderer into a
 // hidden 540 x 960 window without vertical sync, one whole runtime frame per iteration (the frame list built,
 // drawn, the buffers swapped) and glFinish, so the time is the GPU's too. Needs a display: run it under
-// `xvfb-run -a -s "-screen 0 1280x1024x24"`. Counter `draws`: GL draw calls of the last frame.
+// `xvfb-run -a -s "-screen 0 1280x1024x24"`. Counters of the last frame: `draws` (GL draw calls),
+// `triangles` (what those draws rasterised) and `meshes` (mesh instances among them).
 // WC_RENDER_WINDOW_SHOT=FILE saves the last frame as a PNG, to compare two renderers' pictures.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -59,6 +60,8 @@ void BM_WindowFrame(benchmark::State& state) {
         rt->Frame();
     }
     state.counters["draws"] = static_cast<double>(renderer.Stats().draws);
+    state.counters["triangles"] = static_cast<double>(renderer.Stats().triangles);
+    state.counters["meshes"] = static_cast<double>(renderer.Stats().meshes);
     rt.reset();  // GL objects go before the context
 }
 BENCHMARK(BM_WindowFrame)->Arg(0)->Arg(40)->Unit(benchmark::kMillisecond)->MinTime(2.0);
