@@ -28,40 +28,40 @@ namespace app {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+using OrderedJson = nlohmann::ordered_json;
 using Tarnwick::Common::Container;
 namespace Managers = Orvel::HyperCasualTemplate::Managers;
 namespace Mods = Tarnwick::Common::Modules;
 
-Json Vec(engine::Vec2 v) {
-    return Json::array({v.x, v.y});
+OrderedJson Vec(engine::Vec2 v) {
+    return OrderedJson::array({v.x, v.y});
 }
 
 // Adds the entry for T when it is registered; counts what was known.
 template <class T, class F>
-void Add(const Container& container, Json& out, const char* name, std::size_t& known, F&& values) {
+void Add(const Container& container, OrderedJson& out, const char* name, std::size_t& known, F&& values) {
     auto contract = container.Resolve<T>();
     if (!contract)
         return;
     ++known;
-    Json entry = Json::object();
+    OrderedJson entry = OrderedJson::object();
     values(*contract, entry);
     out[name] = std::move(entry);
 }
 
-Json CommonContracts() {
+OrderedJson CommonContracts() {
     const Container& c = Orvel::HyperCasualTemplate::App::Common();
-    Json out = Json::object();
+    OrderedJson out = OrderedJson::object();
     std::size_t known = 0;
-    Add<Managers::CConfig>(c, out, "CConfig", known, [](const Managers::CConfig& v, Json& e) {
+    Add<Managers::CConfig>(c, out, "CConfig", known, [](const Managers::CConfig& v, OrderedJson& e) {
         e["coreConfig"] = static_cast<bool>(v.CoreConfig.Value());
         e["collectionPages"] = v.CollectionPagesConfig.Value().size();
     });
-    Add<Managers::CData>(c, out, "CData", known, [](const Managers::CData& v, Json& e) {
+    Add<Managers::CData>(c, out, "CData", known, [](const Managers::CData& v, OrderedJson& e) {
         e["Money"] = v.Money.Value();
         e["CurrentLevelNumber"] = v.CurrentLevelNumber.Value();
         e["SelectedSkinId"] = v.SelectedSkinId.Value();
-        Json unlocked = Json::array();
+        OrderedJson unlocked = OrderedJson::array();
         if (v.SkinItemsData) {
             for (const auto& item : v.SkinItemsData->Items())
                 unlocked.push_back(item.IsUnlocked);
@@ -70,68 +70,72 @@ Json CommonContracts() {
         e["VibrationEnabled"] = v.VibrationEnabled.Value();
         e["SoundEnabled"] = v.SoundEnabled.Value();
     });
-    Add<Managers::CCollection>(c, out, "CCollection", known, [](const Managers::CCollection& v, Json& e) {
-        Json pages = Json::array();
-        for (const auto& page : v.Items)
-            pages.push_back(page ? page->Count() : 0);
-        e["pages"] = std::move(pages);
-        const auto& selected = v.SelectedItem.Value();
-        e["SelectedItem"] = selected ? Json(selected->Id) : Json(nullptr);
-    });
-    Add<Managers::CSound>(c, out, "CSound", known, [](const Managers::CSound&, Json&) {});
+    Add<Managers::CCollection>(
+        c, out, "CCollection", known, [](const Managers::CCollection& v, OrderedJson& e) {
+            OrderedJson pages = OrderedJson::array();
+            for (const auto& page : v.Items)
+                pages.push_back(page ? page->Count() : 0);
+            e["pages"] = std::move(pages);
+            const auto& selected = v.SelectedItem.Value();
+            e["SelectedItem"] = selected ? OrderedJson(selected->Id) : OrderedJson(nullptr);
+        });
+    Add<Managers::CSound>(c, out, "CSound", known, [](const Managers::CSound&, OrderedJson&) {});
     out["count"] = c.Count();
     out["unknownContracts"] = c.Count() - known;
     return out;
 }
 
-Json ModuleContracts() {
+OrderedJson ModuleContracts() {
     const Container& c = Mods::Modules::All();
-    Json out = Json::object();
+    OrderedJson out = OrderedJson::object();
     std::size_t known = 0;
-    Add<Orvel::Gui::CGUI>(c, out, "CGUI", known, [](const Orvel::Gui::CGUI& v, Json& e) {
+    Add<Orvel::Gui::CGUI>(c, out, "CGUI", known, [](const Orvel::Gui::CGUI& v, OrderedJson& e) {
         e["IsFadeEffectBlocking"] = v.IsFadeEffectBlocking.Value();
         e["GuiManager"] = static_cast<bool>(v.GuiManager.Value());
     });
-    Add<Mods::Input::CInput>(c, out, "CInput", known, [](const Mods::Input::CInput& v, Json& e) {
+    Add<Mods::Input::CInput>(c, out, "CInput", known, [](const Mods::Input::CInput& v, OrderedJson& e) {
         e["IsPressed"] = v.IsPressed.Value();
         e["CurrentPointerMovement"] = Vec(v.CurrentPointerMovement.Value());
         e["StaticJoystickInputActive"] = v.StaticJoystickInputActive.Value();
         e["DynamicJoystickInputActive"] = v.DynamicJoystickInputActive.Value();
     });
-    Add<Orvel::GameGraphics::CQM>(c, out, "CQM", known, [](const Orvel::GameGraphics::CQM& v, Json& e) {
-        const auto* manager = v.QualityManager.Value().Get();
-        e["Quality"] = manager ? Json(std::string(Orvel::GameGraphics::kQualityNames.at(
-                                     static_cast<std::size_t>(manager->GetQuality()))))
-                               : Json(nullptr);
-    });
-    Add<Orvel::GameGraphics::CShadersWarmUpHelper>(c, out, "CShadersWarmUpHelper", known,
-                                                   [](const auto&, Json&) {});
-    Add<Mods::Vibrations::CVibrationsManager>(c, out, "CVibrationsManager", known,
-                                              [](const Mods::Vibrations::CVibrationsManager& v, Json& e) {
-                                                  e["VibrationsEnabled"] = v.VibrationsEnabled.Value();
-                                                  e["CanVibrate"] = v.CanVibrate.Value();
-                                              });
-    Add<Mods::Networking::CNetworkManager>(
-        c, out, "CNetworkManager", known, [](const Mods::Networking::CNetworkManager& v, Json& e) {
-            e["InternetStatus"] =
-                v.InternetStatus ? Json(static_cast<int>(v.InternetStatus->Value())) : Json(nullptr);
+    Add<Orvel::GameGraphics::CQM>(
+        c, out, "CQM", known, [](const Orvel::GameGraphics::CQM& v, OrderedJson& e) {
+            const auto* manager = v.QualityManager.Value().Get();
+            e["Quality"] = manager ? OrderedJson(std::string(Orvel::GameGraphics::kQualityNames.at(
+                                         static_cast<std::size_t>(manager->GetQuality()))))
+                                   : OrderedJson(nullptr);
         });
-    Add<Mods::OfflineBonus::COfflineBonusX>(c, out, "COfflineBonusX", known, [](const auto&, Json&) {});
+    Add<Orvel::GameGraphics::CShadersWarmUpHelper>(c, out, "CShadersWarmUpHelper", known,
+                                                   [](const auto&, OrderedJson&) {});
+    Add<Mods::Vibrations::CVibrationsManager>(
+        c, out, "CVibrationsManager", known,
+        [](const Mods::Vibrations::CVibrationsManager& v, OrderedJson& e) {
+            e["VibrationsEnabled"] = v.VibrationsEnabled.Value();
+            e["CanVibrate"] = v.CanVibrate.Value();
+        });
+    Add<Mods::Networking::CNetworkManager>(
+        c, out, "CNetworkManager", known, [](const Mods::Networking::CNetworkManager& v, OrderedJson& e) {
+            e["InternetStatus"] = v.InternetStatus ? OrderedJson(static_cast<int>(v.InternetStatus->Value()))
+                                                   : OrderedJson(nullptr);
+        });
+    Add<Mods::OfflineBonus::COfflineBonusX>(c, out, "COfflineBonusX", known,
+                                            [](const auto&, OrderedJson&) {});
     out["count"] = c.Count();
     out["unknownContracts"] = c.Count() - known;
     return out;
 }
 
-Json Vibrations(engine::Runtime& runtime) {
+OrderedJson Vibrations(engine::Runtime& runtime) {
     const engine::Haptics& haptics = engine::DeviceServices::Of(runtime).GetHaptics();
-    Json pulses = Json::array();
+    OrderedJson pulses = OrderedJson::array();
     for (const auto& p : haptics.Pulses())
         pulses.push_back({{"time", p.time}, {"durationMs", p.durationMs}, {"amplitude", p.amplitude}});
     return {{"total", haptics.TotalPulses()}, {"pulses", std::move(pulses)}};
 }
 
-Json Sounds(engine::Runtime& runtime) {
-    Json plays = Json::array();
+OrderedJson Sounds(engine::Runtime& runtime) {
+    OrderedJson plays = OrderedJson::array();
     auto* audio = engine::audio::AudioModule::Of(runtime);
     auto* silent = audio ? dynamic_cast<engine::audio::SilentAudioBackend*>(&audio->Backend()) : nullptr;
     if (silent) {
@@ -141,8 +145,8 @@ Json Sounds(engine::Runtime& runtime) {
     return plays;
 }
 
-Json Analytics(engine::Runtime& runtime) {
-    Json events = Json::array();
+OrderedJson Analytics(engine::Runtime& runtime) {
+    OrderedJson events = OrderedJson::array();
     for (const auto& e : engine::DeviceServices::Of(runtime).Analytics().Events())
         events.push_back({{"event", e.event}, {"parameters", e.parameters}, {"wall_time", e.time}});
     return events;
@@ -155,7 +159,8 @@ float Rounded(float v) {
 // What an open GUI shows: its active texts (path below the controller's object, the visible string, the
 // effective alpha) and the screen rectangle [x, y, width, height] of every active named object below it
 // (pixels, origin bottom-left; "" is the controller's own object).
-void DumpShownObjects(const engine::SceneObject& object, const std::string& path, Json& texts, Json& rects) {
+void DumpShownObjects(const engine::SceneObject& object, const std::string& path, OrderedJson& texts,
+                      OrderedJson& rects) {
     if (!object.ActiveSelf())
         return;
     if (const auto* rect = engine::ui::RectOf(object)) {
@@ -178,25 +183,25 @@ void DumpShownObjects(const engine::SceneObject& object, const std::string& path
 
 }  // namespace
 
-Json DumpContracts() {
+OrderedJson DumpContracts() {
     return {{"App.Common", CommonContracts()}, {"Modules.All", ModuleContracts()}};
 }
 
-Json DumpGuiStack() {
+OrderedJson DumpGuiStack() {
     auto contract = Mods::Modules::All().Resolve<Orvel::Gui::CGUI>();
     auto* manager = contract ? contract->GuiManager.Value().Get() : nullptr;
     if (!manager)
         return nullptr;
-    Json stack = Json::array();
+    OrderedJson stack = OrderedJson::array();
     for (auto* c : manager->StackControllers()) {
         if (!c)
             continue;
-        Json entry = {{"type", c->GetType().Name()},
-                      {"mode", std::string(Orvel::Gui::DisplayModeName(c->GetDisplayMode()))},
-                      {"hidden", c->IsHidden()}};
+        OrderedJson entry = {{"type", c->GetType().Name()},
+                             {"mode", std::string(Orvel::Gui::DisplayModeName(c->GetDisplayMode()))},
+                             {"hidden", c->IsHidden()}};
         if (!c->IsHidden() && c->GetObject().ActiveInHierarchy()) {
-            Json texts = Json::array();
-            Json rects = Json::object();
+            OrderedJson texts = OrderedJson::array();
+            OrderedJson rects = OrderedJson::object();
             DumpShownObjects(c->GetObject(), "", texts, rects);
             entry["texts"] = std::move(texts);
             entry["rects"] = std::move(rects);
@@ -206,8 +211,8 @@ Json DumpGuiStack() {
     return {{"stack", std::move(stack)}, {"lastOpened", manager->LastOpenedGui()}};
 }
 
-Json DumpState(engine::Runtime& runtime) {
-    Json out;
+OrderedJson DumpState(engine::Runtime& runtime) {
+    OrderedJson out;
     out["frames"] = runtime.Time().FrameCount();
     out["gameTime"] = runtime.Time().GameTime();
     out["contracts"] = DumpContracts();

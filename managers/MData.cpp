@@ -99,7 +99,10 @@ rx::Task<> MData::BindDataSaving() {
     const std::shared_ptr<CVibrationsManager> vibrations =
         co_await AwaitContract<CVibrationsManager>(Modules::All());
     vibrations->VibrationsEnabled.Set(_contract->VibrationEnabled.Value());
+    SubscribeSaving(*vibrations);
+}
 
+void MData::SubscribeSaving(CVibrationsManager& vibrations) {
     auto saveInt = [this](const char* key) {
         return [this, key](int value) {
             Save(key, [key, value](engine::SettingsStore& s) { s.SetInt(key, value); });
@@ -121,7 +124,7 @@ rx::Task<> MData::BindDataSaving() {
         }));
     _lifetimeDisposables.Add(_contract->Money.Subscribe(saveInt(PrefsNames::MONEY)));
     _lifetimeDisposables.Add(_contract->CurrentLevelNumber.Subscribe(saveInt(PrefsNames::CURRENT_LEVEL)));
-    _lifetimeDisposables.Add(vibrations->VibrationsEnabled.Subscribe(saveBool(PrefsNames::VIBRATION)));
+    _lifetimeDisposables.Add(vibrations.VibrationsEnabled.Subscribe(saveBool(PrefsNames::VIBRATION)));
     _lifetimeDisposables.Add(_contract->SoundEnabled.Subscribe(saveBool(PrefsNames::SOUND)));
     _lifetimeDisposables.Add(
         _contract->AnalyticsEnabled.Subscribe([this, save = saveBool(PrefsNames::ANALYTICS)](bool on) {

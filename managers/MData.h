@@ -56,6 +56,10 @@ namespace engine {
 class SettingsStore;
 }
 
+namespace Tarnwick::Common::Modules::Vibrations {
+class CVibrationsManager;
+}
+
 namespace Orvel::HyperCasualTemplate::Managers {
 
 class CConfig;
@@ -120,6 +124,9 @@ public:
 
 private:
     rx::Task<> Setup();
+    // BindDataSaving's subscriptions, outside its coroutine: g++ 12 reports a coroutine frame that holds
+    // lambdas as -Wsubobject-linkage once the source is compiled in a unity batch.
+    void SubscribeSaving(Tarnwick::Common::Modules::Vibrations::CVibrationsManager& vibrations);
     engine::SettingsStore& Store() const;
     int ConfiguredSkinCount() const;
     using Write = std::function<void(engine::SettingsStore&)>;

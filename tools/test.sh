@@ -40,10 +40,9 @@ if grep -q "(Skipped)" "$log"; then
     exit 1
 fi
 
-# The parsers the fuzz targets cover, fuzzed briefly with clang (tools/fuzz.sh): opt-in with WC_FUZZ=1. The
-# clang tree compiles the whole game library a second time (about 300 sources, roughly as costly per source
-# as the sanitizer tree: some 40 to 90 CPU minutes), which a two-core CI machine cannot add to the sanitizer
-# build within its time.
-if [ "${WC_FUZZ:-0}" = 1 ]; then
+# The parsers the fuzz targets cover, fuzzed 20 seconds each with clang (tools/fuzz.sh builds only the
+# libraries the targets link, in unity batches like this tree). WC_FUZZ=0 leaves the fuzz run out (a machine
+# without clang, a quick local pass); WC_FUZZ_SECONDS sets the time per target.
+if [ "${WC_FUZZ:-1}" != 0 ]; then
     bash tools/fuzz.sh "${WC_FUZZ_SECONDS:-20}"
 fi

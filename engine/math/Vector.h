@@ -97,7 +97,8 @@ struct Color {
     static constexpr Color Blue() { return {0, 0, 1, 1}; }
 };
 
-constexpr float kDegToRad = 3.14159265358979323846f / 180.f;
-constexpr float kRadToDeg = 180.f / 3.14159265358979323846f;
+constexpr float kPi = 3.14159265358979323846f;
+constexpr float kDegToRad = kPi / 180.f;
+constexpr float kRadToDeg = 180.f / kPi;
 
 }  // namespace engine

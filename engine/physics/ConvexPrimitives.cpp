@@ -5,7 +5,6 @@
 namespace engine {
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 constexpr int kSegments = 16;  // around the y axis: enough for contact, few enough for a cheap hull
 constexpr int kRings = 4;      // per hemisphere
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/math/Vector.h"
+
 namespace engine::render {
 namespace {
-
-constexpr float kPi = 3.14159265358979323846f;
 
 uint32_t AddVertex(MeshData& m, Vec3 p, Vec3 n, Vec2 uv) {
     m.positions.push_back(p);

@@ -10,8 +10,6 @@
 namespace engine::render {
 namespace {
 
-constexpr float kPi = 3.14159265358979323846f;
-
 // Signed distances: negative inside. Icons are authored in a unit square [-1, 1]^2, y up.
 float Circle(Vec2 p, float r) {
     return p.Length() - r;

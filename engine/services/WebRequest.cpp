@@ -13,16 +13,21 @@
 
 namespace engine {
 
-namespace {
+// A queued request. Named (not in the anonymous namespace) because the service's State, a class with
+// linkage, holds them.
+namespace web_request_internal {
 struct Job {
     std::uint64_t id = 0;
     std::string url;
     long timeoutMs = 0;
 };
+}  // namespace web_request_internal
+
+namespace {
 
 // One transfer, owned by the worker thread.
 struct Transfer {
-    Job job;
+    web_request_internal::Job job;
     CURL* easy = nullptr;
     std::string body;
     std::size_t maxBodyBytes = 0;
@@ -46,7 +51,7 @@ struct WebRequestService::State {
     // Shared between threads, under the mutex.
     std::mutex mutex;
     bool stopping = false;
-    std::vector<Job> queued;
+    std::vector<web_request_internal::Job> queued;
     std::vector<std::uint64_t> cancelled;
     CURLM* multi = nullptr;  // curl_multi_wakeup is safe from any thread
 
@@ -141,7 +146,7 @@ void WebRequestService::RunWorker() {
     };
 
     for (;;) {
-        std::vector<Job> queued;
+        std::vector<web_request_internal::Job> queued;
         std::vector<std::uint64_t> cancelled;
         {
             std::lock_guard lock(state.mutex);
@@ -150,7 +155,7 @@ void WebRequestService::RunWorker() {
             queued.swap(state.queued);
             cancelled.swap(state.cancelled);
         }
-        for (Job& job : queued) {
+        for (web_request_internal::Job& job : queued) {
             auto transfer = std::make_unique<Transfer>();
             transfer->job = std::move(job);
             transfer->maxBodyBytes = _options.maxBodyBytes;

@@ -15,7 +15,7 @@ struct TempProfile {
     ~TempProfile() { fs::remove_all(dir); }
 };
 
-app::Options HeadlessOptions(const fs::path& profile) {
+app::Options HeadlessGameOptions(const fs::path& profile) {
     app::Options o;
     o.mode = app::Mode::Headless;
     o.profileDir = profile.string();
@@ -35,14 +35,14 @@ TEST(GameSession, ABusyProfileStopsStartUpWithExitCode2AndTouchesNothing) {
 
     std::ostringstream errors;
     app::GamePaths paths;
-    EXPECT_EQ(app::PrepareProfile(HeadlessOptions(profile.dir), paths, errors), 2);
+    EXPECT_EQ(app::PrepareProfile(HeadlessGameOptions(profile.dir), paths, errors), 2);
     EXPECT_NE(errors.str().find("in use by another copy of the game"), std::string::npos) << errors.str();
     EXPECT_EQ(other.GetInt("Money"), 12);
 }
 
 TEST(GameSession, HeadlessRunStartsOnAFreshProfileAndKeepsItsStore) {
     TempProfile profile;
-    EXPECT_EQ(app::RunHeadlessGame(HeadlessOptions(profile.dir)), 0);
+    EXPECT_EQ(app::RunHeadlessGame(HeadlessGameOptions(profile.dir)), 0);
     EXPECT_TRUE(fs::exists(profile.dir / "settings.sqlite3"));
     // The store was released at shutdown: the profile can be opened again.
     engine::SettingsStore::Options again;
@@ -59,7 +59,7 @@ TEST(GameSession, ContentThatFailsValidationStopsStartUpWithEveryErrorListed) {
     const fs::path profileDir = profile.dir / "profile";
     fs::create_directories(profileDir);
     for (const fs::path& root : {content, fs::path("/etc")}) {
-        app::Options o = HeadlessOptions(profileDir);
+        app::Options o = HeadlessGameOptions(profileDir);
         o.contentDir = root.string();
         std::ostringstream errors;
         app::GamePaths paths;

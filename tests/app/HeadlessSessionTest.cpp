@@ -12,9 +12,11 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Text.h"
 #include "managers/MData.h"
+#include "tests/support/JsonFile.h"
 #include "tests/support/TempFolder.h"
 
 namespace apptest {
+using testsupport::ReadJsonFile;
 using testsupport::TempFolder;
 namespace {
 
@@ -33,11 +35,6 @@ app::Options SeededRun(const TempFolder& folder, const std::string& name) {
     return o;
 }
 
-Json ReadJson(const std::string& file) {
-    std::ifstream in(file);
-    return Json::parse(in);
-}
-
 TEST(HeadlessSession, SeededRunsReportTheSameApartFromWallClockFigures) {
     TempFolder folder;
     std::ostringstream errors;
@@ -50,8 +47,8 @@ TEST(HeadlessSession, SeededRunsReportTheSameApartFromWallClockFigures) {
     first.inputFile = second.inputFile = input;
     ASSERT_EQ(app::HeadlessSession(first, errors).Run(), 0) << errors.str();
     ASSERT_EQ(app::HeadlessSession(second, errors).Run(), 0) << errors.str();
-    const Json a = ReadJson(*first.reportFile);
-    const Json b = ReadJson(*second.reportFile);
+    const Json a = ReadJsonFile(*first.reportFile);
+    const Json b = ReadJsonFile(*second.reportFile);
     EXPECT_TRUE(a.contains("wall_seconds"));
     EXPECT_EQ(app::StripWallKeys(a), app::StripWallKeys(b));
     EXPECT_EQ(a["seed"], 7);
@@ -59,8 +56,8 @@ TEST(HeadlessSession, SeededRunsReportTheSameApartFromWallClockFigures) {
     EXPECT_NEAR(a["gameTime"].get<double>(), 4.0, 1e-9);
     EXPECT_TRUE(a["levels"].is_array());
     EXPECT_EQ(a["input"]["delivered"], 3);
-    EXPECT_EQ(app::StripWallKeys(ReadJson(*first.dumpStateFile)),
-              app::StripWallKeys(ReadJson(*second.dumpStateFile)));
+    EXPECT_EQ(app::StripWallKeys(ReadJsonFile(*first.dumpStateFile)),
+              app::StripWallKeys(ReadJsonFile(*second.dumpStateFile)));
 }
 
 TEST(HeadlessSession, TheReportOfARunTheGameQuitsItselfKeepsWhatTheModulesHad) {
@@ -79,7 +76,7 @@ TEST(HeadlessSession, TheReportOfARunTheGameQuitsItselfKeepsWhatTheModulesHad) {
     app::HeadlessSession session(options, errors);
     ASSERT_EQ(session.Run(), 0) << errors.str();
     EXPECT_LT(session.Frames(), 600);  // the game quit itself
-    const Json report = ReadJson(*options.reportFile);
+    const Json report = ReadJsonFile(*options.reportFile);
     EXPECT_EQ(report["input"]["delivered"], 2);
     ASSERT_EQ(report["input"]["clicks"].size(), 1u);
     EXPECT_EQ(report["input"]["clicks"][0]["found"], true);
@@ -146,7 +143,7 @@ TEST(HeadlessSession, StateDumpShape) {
     auto options = SeededRun(folder, "dump");
     options.frames = 60;
     ASSERT_EQ(app::HeadlessSession(options, errors).Run(), 0) << errors.str();
-    const Json dump = ReadJson(*options.dumpStateFile);
+    const Json dump = ReadJsonFile(*options.dumpStateFile);
     for (const char* key : {"frames", "gameTime", "contracts", "gui", "vibrations", "sounds", "analytics"})
         EXPECT_TRUE(dump.contains(key)) << key;
     EXPECT_EQ(dump["frames"], 60);

@@ -10,9 +10,11 @@
 #include "engine/services/DeviceServices.h"
 #include "engine/ui/Text.h"
 #include "screens/LobbyScreen.h"
+#include "tests/support/JsonFile.h"
 #include "tests/support/TempFolder.h"
 
 namespace apptest {
+using testsupport::ReadJsonFile;
 using testsupport::TempFolder;
 namespace {
 
@@ -27,11 +29,6 @@ app::Options FreshRun(const TempFolder& folder, std::int64_t frames) {
     o.frames = frames;
     o.dumpStateFile = (folder.Path() / "state.json").string();
     return o;
-}
-
-Json ReadJson(const std::string& file) {
-    std::ifstream in(file);
-    return Json::parse(in);
 }
 
 // The topmost screen or dialog; the toast overlay (ScreenMessage, Persistent once shown) is left out: a
@@ -63,7 +60,7 @@ TEST(ProductionScene, AFreshProfileReachesTheLobbyAtLevelOneWithNoMoney) {
     EXPECT_EQ(level->GetComponent<engine::ui::Text>()->GetText(), "LEVEL 1");
 
     ASSERT_EQ(session.Finish(), 0) << errors.str();
-    const Json dump = ReadJson(*options.dumpStateFile);
+    const Json dump = ReadJsonFile(*options.dumpStateFile);
     EXPECT_EQ(TopOfGuiStack(dump), "LobbyScreen");
     ASSERT_EQ(dump["gui"]["stack"].size(), 2u);
     EXPECT_EQ(dump["gui"]["stack"].back()["type"], "ScreenMessage") << "the first start's analytics notice";
@@ -99,7 +96,7 @@ TEST(ProductionScene, ThePlayButtonStartsTheFirstLevel) {
     app::Options options = FreshRun(folder, 420);
     options.inputFile = folder.File("play.jsonl", "{\"t\":5.0,\"click\":\"LobbyScreen/Play\"}\n");
     ASSERT_EQ(app::HeadlessSession(options, errors).Run(), 0) << errors.str();
-    const Json dump = ReadJson(*options.dumpStateFile);
+    const Json dump = ReadJsonFile(*options.dumpStateFile);
     EXPECT_EQ(TopOfGuiStack(dump), "GameScreen");
     bool levelStarted = false;
     for (const Json& event : dump["analytics"])

@@ -9,18 +9,15 @@
 #include "app/HeadlessSession.h"
 #include "app/ReportRecorder.h"
 #include "app/SessionRecording.h"
+#include "tests/support/JsonFile.h"
 #include "tests/support/TempFolder.h"
 
 namespace apptest {
+using testsupport::ReadJsonFile;
 using testsupport::TempFolder;
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-Json ReadJson(const std::string& file) {
-    std::ifstream in(file);
-    return Json::parse(in);
-}
 
 app::Options Replay(const TempFolder& folder, const std::string& recording, const std::string& name) {
     app::Options o;
@@ -53,9 +50,9 @@ TEST(RecordReplay, ARecordedSessionReplaysExactlyAndTwiceAlike) {
     ASSERT_EQ(app::HeadlessSession(second, errors).Run(), 0) << errors.str();
     EXPECT_EQ(errors.str(), "");
 
-    const Json recorded = ReadJson(*record.reportFile);
-    const Json a = app::StripWallKeys(ReadJson(*first.reportFile));
-    const Json b = app::StripWallKeys(ReadJson(*second.reportFile));
+    const Json recorded = ReadJsonFile(*record.reportFile);
+    const Json a = app::StripWallKeys(ReadJsonFile(*first.reportFile));
+    const Json b = app::StripWallKeys(ReadJsonFile(*second.reportFile));
     EXPECT_EQ(a, b);
     ASSERT_FALSE(recorded["levels"].empty()) << "the autoplay player finished no level to compare";
     for (const char* key : {"seed", "frames", "gameTime", "levels", "store"})

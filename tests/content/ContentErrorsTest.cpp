@@ -5,14 +5,14 @@
 using namespace contenttest;
 
 namespace {
-struct Case {
+struct ErrorCase {
     const char* name;
     const char* path;
     const char* json;
     const char* expected;  // after "<root>/<path>: "
 };
 
-const Case kCases[] = {
+const ErrorCase kCases[] = {
     {"bad value", "templates/a.json", R"({"name": "A", "children": [{"name": "B"}, {"name": "C"},
         {"name": "D", "components": [{"type": "Health", "health": "ten"}]}]})",
      "/children/2/components/0/health: expected an integer, got \"ten\""},
@@ -64,7 +64,7 @@ const Case kCases[] = {
 }  // namespace
 
 TEST(ContentErrors, EachFaultIsReportedWithFileJsonPathAndExpectation) {
-    for (const Case& c : kCases) {
+    for (const ErrorCase& c : kCases) {
         ContentWorld w;
         w.content.Write(c.path, c.json);
         engine::ContentErrors errors;

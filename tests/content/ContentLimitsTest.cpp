@@ -56,14 +56,14 @@ std::string Objects(std::size_t n) {
     return list;
 }
 
-struct Case {
+struct LimitCase {
     std::string name;
     std::string path;
     std::string json;
     std::string expected;  // a part of the message after "<root>/<path>: "
 };
 
-std::vector<Case> Cases() {
+std::vector<LimitCase> Cases() {
     const std::string deep = Repeat("[", 100000) + Repeat("]", 100000);
     const std::string components = Repeat(R"({"type": "Health"},)", 64) + R"({"type": "Health"})";
     return {
@@ -107,7 +107,7 @@ std::vector<Case> Cases() {
 }  // namespace
 
 TEST(ContentLimits, EachOverflowAndLimitIsAContentErrorNamingFileAndPlace) {
-    for (const Case& c : Cases()) {
+    for (const LimitCase& c : Cases()) {
         ContentWorld w;
         w.rt.Holder<engine::ComponentTypes>()->Register<FragileHolder>();
         w.content.Write(c.path, c.json);

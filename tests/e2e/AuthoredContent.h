@@ -34,6 +34,23 @@ public:
         return rewards.at(static_cast<std::size_t>(std::min(last, templateIndex))).get<int>();
     }
 
+    // The skin collection's pages, in the order of the production scene's configuration.
+    static std::vector<nlohmann::json> SkinPages() {
+        std::vector<nlohmann::json> pages;
+        for (const char* page : {"records/collection_page_1.json", "records/collection_page_2.json"})
+            pages.push_back(Read(page));
+        return pages;
+    }
+
+    // The skins of every page, page by page (the flat id order).
+    static std::vector<nlohmann::json> Skins() {
+        std::vector<nlohmann::json> skins;
+        for (const auto& page : SkinPages())
+            for (const auto& skin : page.at("skinItemConfigs"))
+                skins.push_back(skin);
+        return skins;
+    }
+
     // The rewards of every enemy the template spawns: what a win's killed enemies pay as the bonus.
     int EnemyRewards(int templateIndex) const { return ZoneRewards(templateIndex, "enemySpawnZones"); }
     int MinionRewards(int templateIndex) const { return ZoneRewards(templateIndex, "minionSpawnZones"); }

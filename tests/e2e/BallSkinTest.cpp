@@ -9,20 +9,8 @@ namespace {
 
 using Orvel::Wobblecrash::Components::Ball;
 
-// The skins of the authored pages, page by page (the flat id order).
-std::vector<nlohmann::json> AuthoredSkins() {
-    std::vector<nlohmann::json> skins;
-    for (const char* page : {"records/collection_page_1.json", "records/collection_page_2.json"}) {
-        std::ifstream in(AuthoredContent::Root() / page);
-        const nlohmann::json record = nlohmann::json::parse(in);
-        for (const auto& skin : record.at("skinItemConfigs"))
-            skins.push_back(skin);
-    }
-    return skins;
-}
-
 TEST(Skins, TheSelectedSkinDressesTheBallsInPlay) {
-    const auto skins = AuthoredSkins();
+    const auto skins = AuthoredContent::Skins();
     ASSERT_GE(skins.size(), 9u);
     const int id = static_cast<int>(skins.size()) - 2;  // a skin of the last page, unlike the template's look
     const nlohmann::json& skin = skins[static_cast<std::size_t>(id)];

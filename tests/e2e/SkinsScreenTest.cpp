@@ -14,27 +14,11 @@ namespace {
 using Orvel::HyperCasualTemplate::Managers::SkinItemData;
 using Screens::SkinsScreen;
 
-// The authored pages, in the order of the production scene's configuration.
-std::vector<nlohmann::json> AuthoredPages() {
-    std::vector<nlohmann::json> pages;
-    for (const char* page : {"records/collection_page_1.json", "records/collection_page_2.json"}) {
-        std::ifstream in(AuthoredContent::Root() / page);
-        pages.push_back(nlohmann::json::parse(in));
-    }
-    return pages;
-}
-
-std::vector<nlohmann::json> AuthoredSkins() {
-    std::vector<nlohmann::json> skins;
-    for (const auto& page : AuthoredPages())
-        for (const auto& skin : page.at("skinItemConfigs"))
-            skins.push_back(skin);
-    return skins;
-}
-
 int Price(int page, int unlocked) {
-    const auto prices =
-        AuthoredPages().at(static_cast<std::size_t>(page)).at("skinPrices").get<std::vector<int>>();
+    const auto prices = AuthoredContent::SkinPages()
+                            .at(static_cast<std::size_t>(page))
+                            .at("skinPrices")
+                            .get<std::vector<int>>();
     return prices.at(static_cast<std::size_t>(std::min<int>(unlocked, static_cast<int>(prices.size()) - 1)));
 }
 
@@ -104,7 +88,7 @@ TEST(SkinsScreen, BuyingWithEnoughMoneyUnlocksOneSkinOfThePageAndSelectingItSurv
         ASSERT_TRUE(skins.Open());
         SkinsScreen& screen = *skins.Screen();
         EXPECT_EQ(screen.CurrentPage(), 0);
-        EXPECT_EQ(screen.PageCount(), static_cast<int>(AuthoredPages().size()));
+        EXPECT_EQ(screen.PageCount(), static_cast<int>(AuthoredContent::SkinPages().size()));
         EXPECT_EQ(skins.PriceText(), std::to_string(Price(0, 1))) << "a fresh profile owns the first skin";
         EXPECT_TRUE(Interactable(skins.run, "SkinsScreen/BuyButton"));
         EXPECT_TRUE(screen.Cell(1)->Find("Lock")->ActiveSelf());
@@ -112,7 +96,7 @@ TEST(SkinsScreen, BuyingWithEnoughMoneyUnlocksOneSkinOfThePageAndSelectingItSurv
         Tap(skins.run, "SkinsScreen/BuyButton");
         EXPECT_EQ(GameRun::Data()->Money.Value(), money - Price(0, 1));
         const std::vector<bool> flags = Unlocked();
-        const auto pageSize = AuthoredPages()[0].at("skinItemConfigs").size();
+        const auto pageSize = AuthoredContent::SkinPages()[0].at("skinItemConfigs").size();
         ASSERT_EQ(std::count(flags.begin(), flags.begin() + static_cast<long>(pageSize), true), 2);
         EXPECT_EQ(std::count(flags.begin(), flags.end(), true), 2) << "only the page bought on changes";
         for (std::size_t id = 1; id < pageSize; ++id)
@@ -183,9 +167,9 @@ TEST(SkinsScreen, WithoutEnoughMoneyTheBuyButtonIsDisabledAndTheOwnedSkinsStillC
 TEST(SkinsScreen, APageWhoseSkinsAreAllOwnedRefusesToSellAndTheNextPageSells) {
     testsupport::TempFolder folder;
     SkinsRun skins(folder);
-    const auto pages = AuthoredPages();
+    const auto pages = AuthoredContent::SkinPages();
     const auto firstPage = pages[0].at("skinItemConfigs").size();
-    std::vector<SkinItemData> flags(AuthoredSkins().size());
+    std::vector<SkinItemData> flags(AuthoredContent::Skins().size());
     for (std::size_t i = 0; i < firstPage; ++i)
         flags[i].IsUnlocked = true;
     const int money = 100000;

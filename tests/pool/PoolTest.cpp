@@ -73,8 +73,6 @@ Steps& StepsOf(const Handle<SceneObject>& h) {
     return *h->GetComponent<Steps>();
 }
 
-}  // namespace
-
 TEST_F(PoolTest, RegistersByNameInItsCreationStepAndUnregistersWhenDestroyed) {
     ObjectPool& p = MakePool();
     EXPECT_EQ(Pools::Get(rt, "SpawnPool"), &p);
@@ -208,3 +206,5 @@ TEST_F(PoolTest, TemplatesAddedAfterTheCreationStepPreloadAtOnce) {
     EXPECT_FALSE(p.AddTemplate("", MakeTemplate("NoName")));
     EXPECT_EQ(errors.size(), 2u);
 }
+
+}  // namespace

@@ -5,19 +5,14 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/backends/headless/HeadlessRuntime.h"
+#include "tests/render/SilentClip.h"
 
 namespace {
 
 using namespace engine;
 using namespace engine::audio;
 
-std::shared_ptr<const AudioClip> Clip(const char* name, double seconds) {
-    auto c = std::make_shared<AudioClip>();
-    c->name = name;
-    c->sampleRate = 1000;
-    c->samples.assign(static_cast<size_t>(seconds * 1000), 0);
-    return c;
-}
+using audiotest::Clip;
 
 struct AudioScene : ::testing::Test {
     HeadlessRuntime rt;

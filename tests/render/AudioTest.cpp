@@ -5,18 +5,13 @@
 
 #include "engine/audio/AudioEmitter.h"
 #include "engine/audio/SilentAudioBackend.h"
+#include "tests/render/SilentClip.h"
 
 namespace {
 
 using namespace engine::audio;
 
-std::shared_ptr<const AudioClip> Clip(const char* name, double seconds) {
-    auto c = std::make_shared<AudioClip>();
-    c->name = name;
-    c->sampleRate = 1000;
-    c->samples.assign(static_cast<size_t>(seconds * 1000), 0);
-    return c;
-}
+using audiotest::Clip;
 
 TEST(SilentAudio, OneShotsOverlapEachAtItsOwnVolume) {
     SilentAudioBackend backend;

@@ -28,7 +28,7 @@ namespace {
 using namespace engine;
 using namespace engine::render;
 
-ui::Image& Box(Runtime& rt, SceneObject& parent, float x, float y, float w, float h, Color color) {
+ui::Image& AddBox(Runtime& rt, SceneObject& parent, float x, float y, float w, float h, Color color) {
     SceneObject& o = rt.CreateObject<ui::RectTransform>("Box", &parent);
     auto* rect = ui::RectOf(o);
     rect->SetAnchors({0, 0}, {0, 0});
@@ -68,17 +68,17 @@ TEST(UiScene, ImagesFillsGroupsTextAndWorldCanvasShowWhereExpected) {
     SceneObject& canvas = rt.CreateObject<ui::RectTransform>("Hud");
     canvas.AddComponent<ui::Canvas>();
     auto panel = std::make_shared<const Sprite>(Sprite{"panel", GenerateSprite({.width = 64, .height = 64})});
-    Box(rt, canvas, 10, h - 110, 100, 100, {0, 1, 0, 1}).SetSprite(panel);
-    ui::Image& radial = Box(rt, canvas, 300, 150, 200, 200, {1, 1, 1, 1});
+    AddBox(rt, canvas, 10, h - 110, 100, 100, {0, 1, 0, 1}).SetSprite(panel);
+    ui::Image& radial = AddBox(rt, canvas, 300, 150, 200, 200, {1, 1, 1, 1});
     radial.SetType(ui::ImageType::Filled);
     radial.SetFillMethod(ui::FillMethod::Radial360);
     radial.SetFillAmount(0.75f);
-    Box(rt, canvas, 300, h - 110, 100, 100, {0, 0, 1, 1});
+    AddBox(rt, canvas, 300, h - 110, 100, 100, {0, 0, 1, 1});
     SceneObject& group = rt.CreateObject<ui::RectTransform>("Group", &canvas);
     ui::RectOf(group)->SetAnchors({0, 0}, {1, 1});  // covers the canvas, so boxes below place as above
     ui::RectOf(group)->SetSizeDelta({0, 0});
     group.AddComponent<ui::CanvasGroup>().SetAlpha(0.5f);
-    Box(rt, group, 300, h - 110, 100, 100, {1, 0, 0, 1});
+    AddBox(rt, group, 300, h - 110, 100, 100, {1, 0, 0, 1});
     SceneObject& label = rt.CreateObject<ui::RectTransform>("Label", &canvas);
     auto* labelRect = ui::RectOf(label);
     labelRect->SetAnchors({0, 0}, {0, 0});
@@ -94,7 +94,7 @@ TEST(UiScene, ImagesFillsGroupsTextAndWorldCanvasShowWhereExpected) {
     bar.GetTransform().SetPosition({0, 1.4f, 0});
     bar.GetTransform().SetLocalScale({0.01f, 0.01f, 0.01f});
     ui::RectOf(bar)->SetSizeDelta({200, 30});
-    Box(rt, bar, 0, 0, 200, 30, {1, 1, 0, 1});  // covers the bar
+    AddBox(rt, bar, 0, 0, 200, 30, {1, 1, 0, 1});  // covers the bar
 
     const auto shotPath = std::filesystem::temp_directory_path() / "wc-ui-scene.png";
     constexpr int kFrames = 60;

@@ -31,8 +31,6 @@ protected:
     engine::Transform& tf = obj.GetTransform();
 };
 
-}  // namespace
-
 TEST_F(TweenTest, MoveStepsFromTheNextFrameAndCompletesOnce) {
     int completed = 0, updates = 0;
     Tween t = Tween::Move(tf, {4, 0, 0}, 1.f).OnComplete([&] { ++completed; }).OnUpdate([&] { ++updates; });
@@ -275,3 +273,5 @@ TEST(TweenHandle, OutlivesItsRuntimeHarmlessly) {
     EXPECT_FALSE(t.IsPlaying());
     t.SetEase(Ease::OutBack).Kill(true);
 }
+
+}  // namespace
