@@ -1,12 +1,15 @@
 #pragma once
 // Counts, over a headless run, the physics bodies that left the arena (through a wall, the ceiling or a
 // pane: falling out of the bottom is how a ball is lost, and is not counted) and the bodies whose pose
-// turned NaN; each body is counted once (and named on stderr). Checked after the fixed steps of every 10th
+// turned NaN; each body is counted once per level it is in (and named on stderr), so a pooled figure's limb
+// that escapes again in a later level is counted again there. Checked after the fixed steps of every 10th
 // frame.
 #include <cstdint>
 #include <set>
 
 #include "engine/core/EngineModule.h"
+#include "engine/core/EngineObject.h"
+#include "gameplay/level/LevelInfo.h"
 
 namespace app {
 
@@ -22,12 +25,16 @@ public:
     std::string_view ModuleName() const override { return "arena-watch"; }
     void OnFixedStepsDone(engine::Runtime& runtime) override;
 
-    int Escapes() const { return static_cast<int>(_escaped.size()); }
-    int NanBodies() const { return static_cast<int>(_nan.size()); }
+    int Escapes() const { return _escapes; }
+    int NanBodies() const { return _nanBodies; }
 
 private:
+    // The bodies counted in the current level; cleared when another level instance is played.
     std::set<std::uint64_t> _escaped;
     std::set<std::uint64_t> _nan;
+    engine::Handle<Orvel::Wobblecrash::Infos::LevelInfo> _level;  // reads empty once that level is gone
+    int _escapes = 0;
+    int _nanBodies = 0;
 };
 
 }  // namespace app

@@ -74,25 +74,23 @@ engine::ui::Button* Autoplay::ChooseButton(Orvel::Gui::GuiControllerBase& contro
 void Autoplay::OnFrameStart(engine::Runtime& runtime) {
     const auto started = std::chrono::steady_clock::now();
     if (runtime.Time().GameTime() >= _pauseUntil) {
-        if (UnansweredDialogOpen()) {
+        // The GUI stack is read once a frame, for the dialog check and the screen rules alike.
+        const std::vector<Orvel::Gui::GuiControllerBase*> live = LiveControllers(runtime);
+        if (UnansweredDialogOpen(live)) {
             Release(runtime);
             _repressAt = -1;
-        } else if (!DriveScreens(runtime)) {
+        } else if (!DriveScreens(runtime, live)) {
             DrivePlatform(runtime);
         }
     }
     _busySeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 }
 
-bool Autoplay::UnansweredDialogOpen() {
-    auto contract = Tarnwick::Common::Modules::Modules::All().Resolve<Orvel::Gui::CGUI>();
-    const Orvel::Gui::IGuiManager* manager = contract ? contract->GuiManager.Value().Get() : nullptr;
-    if (!manager)
-        return false;
-    for (const Orvel::Gui::GuiControllerBase* c : manager->StackControllers()) {
+bool Autoplay::UnansweredDialogOpen(const std::vector<Orvel::Gui::GuiControllerBase*>& live) {
+    for (const Orvel::Gui::GuiControllerBase* c : live) {
         if (!c || c->IsHidden() || !Orvel::Gui::IsDialogMode(c->GetDisplayMode()))
             continue;
-        const std::string name = c->GetType().Name();
+        const std::string& name = c->GetType().Name();
         const auto& rules = ScreenRules();
         if (std::none_of(rules.begin(), rules.end(),
                          [&](const AutoplayScreenRule& r) { return r.guiType == name; }))
@@ -101,9 +99,9 @@ bool Autoplay::UnansweredDialogOpen() {
     return false;
 }
 
-bool Autoplay::DriveScreens(engine::Runtime& runtime) {
-    // Rules are in priority order: a dialog over a screen is answered first. The stack is read once.
-    const std::vector<Orvel::Gui::GuiControllerBase*> live = LiveControllers(runtime);
+bool Autoplay::DriveScreens(engine::Runtime& runtime,
+                            const std::vector<Orvel::Gui::GuiControllerBase*>& live) {
+    // Rules are in priority order: a dialog over a screen is answered first.
     for (const AutoplayScreenRule& rule : ScreenRules()) {
         Orvel::Gui::GuiControllerBase* controller = PickLiveController(live, rule.guiType);
         if (!controller || controller->IsHidden())

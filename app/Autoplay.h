@@ -7,10 +7,9 @@
 //     pointer down, so the level's flippers stay raised while it drags; when a ball comes at a flipper
 //     that can send it towards a living enemy, it lifts the finger (the flippers drop) and presses again a
 //     moment later at the same spot (the platform re-anchors its drag), which swings them into the ball.
-//     A figure knocked down onto the ragdoll catch under the platform is reached only by a ball let
-//     through: the player aims landings over such a figure and moves the platform aside when a ball will
-//     come down on it;
-//     When the platform does not follow its drag for a few frames, it lifts and grips again;
+//     A figure knocked down under the platform is out of reach: the player leaves it to the game, which
+//     knocks it out of play. When the platform does not follow its drag for a few frames, it lifts and grips
+//     again;
 //   - the win and fail screens: taps continue once it is interactable;
 //   - the rate-us dialog: taps its dismiss button;
 //   - any other dialog (the developer panel): lets go of the platform and taps nothing until it is closed,
@@ -96,9 +95,10 @@ public:
     double BusySeconds() const { return _busySeconds; }
 
 private:
-    bool DriveScreens(engine::Runtime& runtime);
-    // A shown dialog that no screen rule answers (the developer panel) is open.
-    static bool UnansweredDialogOpen();
+    // `live`: the GUI stack, bottom to top (LiveControllers).
+    bool DriveScreens(engine::Runtime& runtime, const std::vector<Orvel::Gui::GuiControllerBase*>& live);
+    // A shown dialog that no screen rule answers (the developer panel) is on the stack.
+    static bool UnansweredDialogOpen(const std::vector<Orvel::Gui::GuiControllerBase*>& live);
     void DrivePlatform(engine::Runtime& runtime);
     void Release(engine::Runtime& runtime);
     void Press(engine::Runtime& runtime, engine::PointerPhase phase, engine::Vec2 at);

@@ -44,12 +44,12 @@ constexpr float kLookAheadSeconds = 4;
 // plus a ball's width) within kFlipAhead seconds, above the hinge, with a living enemy higher up.
 constexpr float kFlipReach = 0.6f;
 constexpr float kFlipAhead = 0.2f;
-// A figure knocked off its net comes to rest on the arena's ragdoll catch, under the platform: only a ball
-// that drops past the platform reaches it. A figure this far below the platform counts as "low"; the
-// planner aims landings over it, and a ball that will land within kDropReach of it is let through.
+// A figure knocked off its net falls under the platform's line, where no ball in play reaches it; the game
+// knocks it out soon after (HumanRagdoll). The planner does not aim at a figure this far below the platform.
 constexpr float kLowFigure = 1;
-constexpr float kDropReach = 3;
-constexpr float kDodge = 9;  // world units the platform keeps clear of a ball it lets drop
+// The centre part sends a ball up with a random sideways share (±xVectorFromPlatformCenter): its bounce is
+// judged over this many evenly spread shares, by how close it passes on average.
+constexpr int kCentreSpreadSamples = 3;
 
 // x folded into [-kWallX, kWallX] as a ball bouncing between the walls would be.
 float FoldBetweenWalls(float x) {
@@ -101,7 +101,6 @@ public:
         std::optional<float> soonest;
         float landingX = 0;
         const Ball* landing = nullptr;
-        engine::Vec3 fallingAt, fallingVelocity;
         for (const auto& handle : game->Level()->Victims()) {
             Ball* ball = handle.Get();
             engine::Rigidbody* body = ball ? ball->rootBody.Get() : nullptr;
@@ -115,21 +114,11 @@ public:
             soonest = t;
             landingX = FoldBetweenWalls(p.x + v.x * *t);
             landing = ball;
-            fallingAt = p;
-            fallingVelocity = v;
         }
         if (!soonest)
             return std::nullopt;
 
         LivingEnemies(runtime, *game->Level());
-
-        // A figure lies under the platform and the ball will come down right over it: let it drop.
-        if (DropsOntoLowFigure(fallingAt, fallingVelocity, g, platformPos.y)) {
-            const float away = landingX + (landingX > 0 ? -kDodge : kDodge);
-            return camera
-                ->WorldToScreenPoint({std::clamp(away, -kWallX, kWallX), platformPos.y, platformPos.z})
-                .x;
-        }
 
         // Put the part whose bounce passes closest to an enemy under the landing point. A ball in free
         // flight keeps its landing point, so the choice stands until that point moves, as a person would
@@ -153,18 +142,39 @@ public:
         SPlatformMove* move = Move();
         if (!camera || !platform || !move)
             return 1;
-        // Local platform units per world unit of finger travel at the system's depth, times the parent's
-        // scale, seen at the platform's depth: platform pixels per finger pixel.
-        const engine::Vec3 a = camera->ScreenToWorldPoint({0, 0, SPlatformMove::kCameraDepth});
-        const engine::Vec3 b = camera->ScreenToWorldPoint({100, 0, SPlatformMove::kCameraDepth});
-        const float fingerWorldPerPixel = (b.x - a.x) / 100;
+        // The gain changes only when the view does (a camera shake, another screen size) or the platform's
+        // frame does: it is worked out again only then, not every frame.
         const engine::Transform* parent = platform->Parent();
+        const GainKey key{camera,
+                          camera->GetTransform().Position(),
+                          camera->GetTransform().Rotation(),
+                          runtime.Screen().width,
+                          runtime.Screen().height,
+                          parent ? parent->LossyScale().x : 1,
+                          platform->Position().y,
+                          platform->Position().z,
+                          move->Factor()};
+        if (_gain && key == _gainKey)
+            return *_gain;
+        _gainKey = key;
+        _gain = ComputeDragGain(*camera, *platform, *move);
+        return *_gain;
+    }
+
+    // Local platform units per world unit of finger travel at the system's depth, times the parent's
+    // scale, seen at the platform's depth: platform pixels per finger pixel.
+    static float ComputeDragGain(engine::render::Camera& camera, const engine::Transform& platform,
+                                 const SPlatformMove& move) {
+        const engine::Vec3 a = camera.ScreenToWorldPoint({0, 0, SPlatformMove::kCameraDepth});
+        const engine::Vec3 b = camera.ScreenToWorldPoint({100, 0, SPlatformMove::kCameraDepth});
+        const float fingerWorldPerPixel = (b.x - a.x) / 100;
+        const engine::Transform* parent = platform.Parent();
         const float parentScale = parent ? parent->LossyScale().x : 1;
-        const engine::Vec3 p = platform->Position();
+        const engine::Vec3 p = platform.Position();
         const float pixelsPerWorld =
-            camera->WorldToScreenPoint({p.x + 1, p.y, p.z}).x - camera->WorldToScreenPoint(p).x;
+            camera.WorldToScreenPoint({p.x + 1, p.y, p.z}).x - camera.WorldToScreenPoint(p).x;
         const float gain =
-            fingerWorldPerPixel * move->Factor() * SPlatformMove::kGain * parentScale * pixelsPerWorld;
+            fingerWorldPerPixel * move.Factor() * SPlatformMove::kGain * parentScale * pixelsPerWorld;
         return std::fabs(gain) > 1e-4f ? gain : 1;
     }
 
@@ -217,19 +227,16 @@ public:
     int Plans() const override { return _plans; }
 
 private:
-    // True when a ball at `p` moving at `v` will come down within kDropReach of a living enemy that lies
-    // below the platform, were it let through.
-    // Reads the living enemies LivingEnemies gathered this frame.
-    bool DropsOntoLowFigure(engine::Vec3 p, engine::Vec3 v, float g, float platformY) const {
-        for (const engine::Vec3& figure : _enemies) {
-            if (!(figure.y < platformY - kLowFigure))
-                continue;
-            const auto t = TimeToFall(p.y, v.y, g, figure.y);
-            if (t && std::fabs(FoldBetweenWalls(p.x + v.x * *t) - figure.x) < kDropReach)
-                return true;
-        }
-        return false;
-    }
+    struct GainKey {
+        const engine::render::Camera* camera = nullptr;
+        engine::Vec3 cameraAt;
+        engine::Quat cameraTurn;
+        int width = 0, height = 0;
+        float parentScale = 0, platformY = 0, platformZ = 0, factor = 0;
+        bool operator==(const GainKey&) const = default;
+    };
+    GainKey _gainKey;
+    std::optional<float> _gain;
 
     std::vector<engine::Handle<Flipper>> _flippers;
     engine::Handle<CGame::LevelInfo> _flipperLevel;
@@ -269,10 +276,15 @@ private:
         if (_enemies.empty())
             return 0;
         _parts = {{
-            {"Center", 0, 1.3f * power},
-            {"Left", -core.xVectorFromPlatformSide * power, power},
-            {"Right", core.xVectorFromPlatformSide * power, power},
+            {"Center", 0, 1.3f * power, core.xVectorFromPlatformCenter * power},
+            {"Left", -core.xVectorFromPlatformSide * power, power, 0},
+            {"Right", core.xVectorFromPlatformSide * power, power, 0},
         }};
+        // Figures under the platform are out of reach (and soon out of play): the flights skip them.
+        _targets.clear();
+        for (const engine::Vec3& e : _enemies)
+            if (!(e.y < y - kLowFigure))
+                _targets.push_back(e);
         float bestOffset = 0;
         float bestCost = std::numeric_limits<float>::max();
         for (const Part& part : _parts) {
@@ -289,6 +301,7 @@ private:
     struct Part {
         const char* name;
         float vx, vy;
+        float spread;  // the sideways speed is drawn from vx ± spread
     };
     struct Flight {
         float closest;   // distance to the nearest enemy on the way
@@ -298,7 +311,7 @@ private:
     // How close to an enemy the best sequence of `depth` bounces starting with `part` gets; every further
     // bounce adds a penalty, so a hit now beats a hit later.
     float PlanCost(const Part& part, float x, float y, float g, int depth) const {
-        const Flight flight = Fly(part, x, y, g);
+        const Flight flight = FlyPart(part, x, y, g);
         if (flight.closest < kHitDistance || depth <= 1)
             return flight.closest;
         float next = std::numeric_limits<float>::max();
@@ -307,15 +320,31 @@ private:
         return std::min(flight.closest, next + kLaterBouncePenalty);
     }
 
-    Flight Fly(const Part& part, float x, float y, float g) const {
+    // A part's bounce: a fixed one flown once; a spread one (the centre) flown over evenly spread sideways
+    // speeds, passing as close as they do on average, landing where the middle one does.
+    Flight FlyPart(const Part& part, float x, float y, float g) const {
+        if (part.spread <= 0)
+            return Fly(part.vx, part.vy, x, y, g);
+        Flight middle = Fly(part.vx, part.vy, x, y, g);
+        float sum = middle.closest;
+        for (int i = 0; i < kCentreSpreadSamples; ++i) {
+            if (2 * i == kCentreSpreadSamples - 1)
+                continue;  // the middle one, flown above
+            const float share =
+                2.f * static_cast<float>(i) / static_cast<float>(kCentreSpreadSamples - 1) - 1;
+            sum += Fly(part.vx + share * part.spread, part.vy, x, y, g).closest;
+        }
+        middle.closest = sum / kCentreSpreadSamples;
+        return middle;
+    }
+
+    Flight Fly(float vx, float vy, float x, float y, float g) const {
         float closestSquared = std::numeric_limits<float>::max();
         Flight f{0, x};
         for (float t = kFlightStep; t < kFlightSeconds; t += kFlightStep) {
-            const float px = FoldBetweenWalls(x + part.vx * t);
-            const float py = y + part.vy * t + 0.5f * g * t * t;
-            for (const engine::Vec3& e : _enemies) {
-                if (e.y < y - kLowFigure)
-                    continue;  // under the platform: judged where the ball comes down, below
+            const float px = FoldBetweenWalls(x + vx * t);
+            const float py = y + vy * t + 0.5f * g * t * t;
+            for (const engine::Vec3& e : _targets) {
                 const float dx = px - e.x;
                 const float dy = py - e.y;
                 closestSquared = std::min(closestSquared, dx * dx + dy * dy);
@@ -324,10 +353,6 @@ private:
             if (py < y)
                 break;
         }
-        // A figure under the platform is reached by a ball that comes down over it and is let through.
-        for (const engine::Vec3& e : _enemies)
-            if (e.y < y - kLowFigure)
-                closestSquared = std::min(closestSquared, (f.landingX - e.x) * (f.landingX - e.x));
         f.closest = std::sqrt(closestSquared);
         return f;
     }
@@ -369,6 +394,7 @@ private:
 
     std::array<Part, 3> _parts{};
     std::vector<engine::Vec3> _enemies;
+    std::vector<engine::Vec3> _targets;  // the enemies a flight is judged against (BestPartOffset)
     std::vector<engine::Handle<HumanRagdoll>> _figures;
     engine::Handle<CGame::LevelInfo> _figuresLevel;
     std::size_t _figuresZones = 0;

@@ -42,7 +42,8 @@ void HumanRagdoll::DescribeFields(engine::FieldTable<HumanRagdoll>& f) {
         .Field("isFake", &HumanRagdoll::isFake)
         .Field("materialNum", &HumanRagdoll::materialNum)
         .Field("baseMaterial", &HumanRagdoll::baseMaterial)
-        .Field("damageMaterial", &HumanRagdoll::damageMaterial);
+        .Field("damageMaterial", &HumanRagdoll::damageMaterial)
+        .Field("outOfPlayHeight", &HumanRagdoll::outOfPlayHeight);
 }
 
 void HumanRagdoll::Start() {
@@ -69,6 +70,7 @@ void HumanRagdoll::ScaleMasses() {
 
 void HumanRagdoll::OnEnabled() {
     locker = false;
+    _outOfPlaySince = -1;
     Setup().BindTo(Lifetime()).Forget("HumanRagdoll.OnEnable");
 }
 
@@ -89,6 +91,7 @@ rx::Task<> HumanRagdoll::Setup() {
 
 void HumanRagdoll::Restart(engine::Vec3 position) {
     _damage = 0;
+    _outOfPlaySince = -1;
     GetTransform().SetPosition(position);
     engine::Rigidbody* root = rootBody.Get();
     if (root)
@@ -154,6 +157,8 @@ void HumanRagdoll::ApplyDamage(int damage) {
     const float now = static_cast<float>(GetRuntime().Time().GameTime());
     const float delay = _config ? _config->Core().vibroTimeDelay : 0.f;
     if (now - _lastVibroTime > delay) {
+        if (health > 0)
+            CountEnemyDamage(std::min(damage, health));
         health -= damage;
         if (HPBar* bar = _hpBar.Get()) {
             bar->ChangeHealthBar();
@@ -169,6 +174,41 @@ void HumanRagdoll::ApplyDamage(int damage) {
     if (game)
         game->CurrentReward.Set(Tarnwick::Common::Misc::Utils::SaturatingAdd(
             game->CurrentReward.Value(), damage, "[HumanRagdoll] CurrentReward"));
+}
+
+void HumanRagdoll::FixedUpdate() {
+    if (health <= 0 || !rootBody.Get()) {
+        _outOfPlaySince = -1;
+        return;
+    }
+    if (!(BodyPosition().y < outOfPlayHeight)) {
+        _outOfPlaySince = -1;
+        return;
+    }
+    const double now = GetRuntime().Time().GameTime();
+    if (_outOfPlaySince < 0)
+        _outOfPlaySince = now;
+    else if (now - _outOfPlaySince >= kOutOfPlaySeconds)
+        KnockOut();
+}
+
+void HumanRagdoll::KnockOut() {
+    engine::ObjectPool* pool = _spawnPool.Get();
+    if (health <= 0 || !pool || !pool->IsSpawned(GetObject()))
+        return;
+    CountEnemyDamage(health);
+    health = 0;
+    if (HPBar* bar = _hpBar.Get())
+        bar->ChangeHealthBar();
+    CheckDead();
+}
+
+void HumanRagdoll::CountEnemyDamage(int taken) {
+    if (taken <= 0 || !_game || GetObject().Layer() != GetRuntime().Layers().Find("Enemy"))
+        return;
+    if (CGame::LevelInfo* level = _game->Level())
+        level->EnemyDamage.Set(Tarnwick::Common::Misc::Utils::SaturatingAdd(level->EnemyDamage.Value(), taken,
+                                                                            "[HumanRagdoll] EnemyDamage"));
 }
 
 void HumanRagdoll::CheckDead() {

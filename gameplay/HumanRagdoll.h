@@ -19,6 +19,13 @@
 //   pushed them out underneath: the figure hung through its ledge. After the turn the whole figure is
 //   lifted so that no bone reaches lower below the spawn point than the feet of the upright figure do
 //   (measured once, from the authored pose, at the first restart).
+// - A figure out of play is knocked out (a game rule of this system that keeps every level finite): a figure
+//   knocked off its net comes to rest on the arena's ragdoll catch, under the platform, where only a ball
+//   let through past the platform could reach it, and a player who keeps the balls in play would be left in
+//   a level that can neither be won nor lost. So a living figure lent by "SpawnPool" whose hips stay below
+//   `outOfPlayHeight` (under the platform's line, above the catch) for kOutOfPlaySeconds dies as if its
+//   health had run out: the burst, the enemy count, the reward and the win check. No hit is dealt, so the
+//   damage tally does not change; the level's EnemyDamage counts the health it had left.
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,6 +66,8 @@ public:
     // Seconds between a death and the win check it schedules.
     static constexpr double kWinCheckDelay = 2.0;
     static constexpr double kDamageFlashSeconds = 0.1;
+    // Game seconds a figure's hips must stay below `outOfPlayHeight` before it is knocked out.
+    static constexpr double kOutOfPlaySeconds = 2.0;
 
     // --- authored
     // -------------------------------------------------------------------------------------------
@@ -71,6 +80,9 @@ public:
     int materialNum = 0;
     MaterialRef baseMaterial;
     MaterialRef damageMaterial;
+    // World height under which the figure is out of play (content/LEVELS.md: the platform's line is at
+    // y ≈ −34, the ragdoll catch at y −42, where a lying figure's hips rest at about −40.7).
+    float outOfPlayHeight = -38;
 
     static void DescribeFields(engine::FieldTable<HumanRagdoll>& f);
 
@@ -114,6 +126,7 @@ public:
     void Start() override;
     void OnEnabled() override;
     void OnDisabled() override;
+    void FixedUpdate() override;
 
     // The lowest world height of the bones' colliders, from their transforms.
     float LowestBonePoint() const;
@@ -122,6 +135,9 @@ private:
     rx::Task<> Setup();
     void ScaleMasses();
     void CheckDead();
+    void KnockOut();
+    // Adds an applied hit (or what a knock-out took) to the level's EnemyDamage, when this is an enemy.
+    void CountEnemyDamage(int taken);
     void SpawnDieFX();
     void Die();
     engine::Routine DamageColorRoutine();
@@ -131,6 +147,7 @@ private:
     float _lastDecalSpawnTime = 0;
     float _lastEmojiSpawnTime = 0;
     float _lastVibroTime = 0;
+    double _outOfPlaySince = -1;  // game time the hips went below outOfPlayHeight (<0: above it)
     float _uprightDepth = -1;  // how far the authored upright pose reaches below its position (<0: unknown)
     bool _massesScaled = false;
     bool _started = false;

@@ -30,11 +30,13 @@ rx::Task<> ProgressBar::Init() {
     auto* fill = valueRect.Get();
     auto* parent = fill ? dynamic_cast<engine::ui::RectTransform*>(fill->Parent()) : nullptr;
     maxWidth = parent ? parent->Size().x : 0;
-    const auto* level = _game->Level();
+    auto* level = _game->Level();
     dtw = level ? static_cast<float>(level->damageToWin) : 0;
     SetWidth(0);
     _lifetimeDisposables.Clear();
-    _lifetimeDisposables.Add(_game->CurrentReward.Skip(1).Subscribe([this](int damage) {
+    if (!level)
+        co_return;
+    _lifetimeDisposables.Add(level->EnemyDamage.Skip(1).Subscribe([this](int damage) {
         StopRoutine(_progress);
         _progress = StartRoutine(ProgressCoroutine(static_cast<float>(damage)));
     }));
@@ -44,7 +46,7 @@ engine::Routine ProgressBar::ProgressCoroutine(float value) {
     auto* fill = valueRect.Get();
     if (!fill || dtw <= 0)
         co_return;
-    const float target = value * maxWidth / dtw;
+    const float target = std::clamp(value * maxWidth / dtw, 0.f, maxWidth);
     float elapsed = 0;
     while (elapsed < kAnimationTime) {
         elapsed += static_cast<float>(GetRuntime().Time().DeltaTime());

@@ -8,8 +8,10 @@
 // On a display with an inset safe area the bar moves to y = 0.
 //
 // ProgressBar: the fill's width shows the level's damage against its damageToWin. It starts empty and,
-// decided here, follows CGame.CurrentReward (the damage dealt in the level), each change animated over
-// 0.5 s; a level with damageToWin 0 keeps the bar empty.
+// decided here, follows the level's EnemyDamage (the damage its enemies took, each hit counted up to the
+// health it took: LevelInfo.h), each change animated over 0.5 s, and never passes its full width. Not
+// CGame.CurrentReward: that tally also counts hits on minions and hits inside a figure's damage delay, so it
+// overran the bar. A level with damageToWin 0 keeps the bar empty.
 #include <memory>
 #include <optional>
 #include <vector>

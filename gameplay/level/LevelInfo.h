@@ -4,6 +4,12 @@
 // spawn order (weak handles: a ball destroyed since reads as empty and is skipped by the lookups).
 // Fields nothing reads (`ragdollsCount`, `ragdollMaxScaleCoef`, `tutorFingerPos`, `ragdollDeathSpawnGO`)
 // stay so that authored templates load unchanged.
+//
+// `EnemyDamage` (run time, decided here) is the damage the level's enemies have taken: each applied hit
+// counts up to the health it took, and a figure knocked out of play counts the health it had left. So it
+// rises from 0 to the enemies' total health, which an authored `damageToWin` equals, and the game screen's
+// progress bar follows it. (CGame::CurrentReward, the damage tally, also counts hits on minions and hits
+// inside a figure's damage delay: it passes `damageToWin` in most levels.)
 #include <string_view>
 #include <vector>
 
@@ -12,6 +18,7 @@
 #include "engine/reflect/FieldTable.h"
 #include "infosystems/BaseInfo.h"
 #include "reactive/Command.h"
+#include "reactive/ObservableProperty.h"
 #include "reactive/Unit.h"
 
 class IDamageable;
@@ -47,6 +54,8 @@ public:
     // --- run time -----------------------------------------------------------------------------------------
     // Executed each time a ball leaves `victims`.
     rx::Command<rx::Unit> UpdateScale;
+    // Damage taken by the level's enemies, capped per figure at its health (see above).
+    rx::ObservableProperty<int> EnemyDamage{0};
 
     const std::vector<engine::Handle<Ball>>& Victims() const { return victims; }
     void AddVictim(Ball& victim);

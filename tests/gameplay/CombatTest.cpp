@@ -95,6 +95,7 @@ TEST(BallHits, MinionsTakeDamageAndBounceLikeEnemies) {
     EXPECT_EQ(minion.health, 20);
     EXPECT_NEAR(ball.rootBody->Velocity().y, a.w.core.speedBounce, 1e-3f);
     EXPECT_EQ(a.w.game->CurrentReward.Value(), 10);
+    EXPECT_EQ(a.level->EnemyDamage.Value(), 0) << "a minion's damage is not progress towards the win";
 }
 
 TEST(BallHits, PlatformPartsDecideTheDirection) {
@@ -171,8 +172,51 @@ TEST(Ragdoll, HitsCloserThanTheVibrationDelayChangeOnlyTheTally) {
     enemy.ApplyDamage(10);
     EXPECT_EQ(enemy.health, 20);
     EXPECT_EQ(a.w.game->CurrentReward.Value(), 20);
+    EXPECT_EQ(a.level->EnemyDamage.Value(), 10) << "the progress counts only the applied hit";
     EXPECT_EQ(vibrations, 1);
     sub.Dispose();
+}
+
+// The progress the game screen's bar follows rises to the enemies' total health and no further, however
+// much the last hits overshoot.
+TEST(Ragdoll, EnemyDamageCountsEachHitUpToTheHealthItTook) {
+    Arena a(2, 1);
+    const auto hit = [&](int damage) {
+        a.Ragdoll("Enemy", 0).ApplyDamage(damage);  // after a death the second enemy is the first spawned
+        a.w.Frames(1);                              // hits in one frame are inside the damage delay
+    };
+    hit(25);
+    hit(25);  // 5 of it was health
+    EXPECT_EQ(a.level->EnemyDamage.Value(), 30);
+    hit(25);
+    hit(100);
+    EXPECT_EQ(a.level->EnemyDamage.Value(), 60);
+    EXPECT_EQ(a.w.game->CurrentReward.Value(), 175);
+}
+
+// A figure that falls below the platform's line (knocked off its net onto the ragdoll catch, where no ball
+// in play reaches it) is out two seconds later: it dies as a killed one does, so the level can still end.
+TEST(Ragdoll, AFigureBelowThePlatformLineIsKnockedOutAndTheLevelIsWon) {
+    Arena a(1, 1);  // no nets here: the figure falls from y 40
+    HumanRagdoll& enemy = a.Ragdoll("Enemy");
+    engine::SceneObject& figure = enemy.GetObject();
+    int frame = 0;
+    while (enemy.BodyPosition().y >= enemy.outOfPlayHeight && frame++ < 500)
+        a.w.Frames(1);
+    ASSERT_LT(enemy.BodyPosition().y, enemy.outOfPlayHeight);
+    a.w.Frames(95);  // 1.9 s below the line
+    EXPECT_TRUE(a.w.pool->IsSpawned(figure));
+    EXPECT_EQ(a.level->countEnemies, 1);
+    a.w.Frames(10);
+    EXPECT_FALSE(a.w.pool->IsSpawned(figure));
+    EXPECT_EQ(a.level->countEnemies, 0);
+    EXPECT_EQ(a.level->bonusRewards, 12);
+    EXPECT_EQ(a.level->EnemyDamage.Value(), 30);
+    EXPECT_EQ(a.w.game->CurrentReward.Value(), 0) << "no hit was dealt";
+    EXPECT_EQ(a.w.Spawned("CollideFx").size(), 1u);
+    a.w.Frames(101);
+    ASSERT_EQ(a.completions.size(), 1u);
+    EXPECT_GT(a.completions[0], 0);
 }
 
 TEST(Ragdoll, DeathBurstsReturnsPaysAndWinsTwoSecondsLater) {
