@@ -210,8 +210,8 @@ def L11(lv):  # flippers: figures up the sides, flippers send wide balls back to
     lv.nets += [net("NetLeft", -18, 22), net("NetRight", 18, 22)]
     lv.enemy(-18, 22, 40)
     lv.enemy(18, 22, 40)
-    lv.flipper(-1, -6)
-    lv.flipper(1, -6)
+    lv.flipper(-1, 6)
+    lv.flipper(1, 6)
     lv.ball(0, 0)
     lv.ball(6, 32)
     lv.ball(-6, 46)
@@ -267,8 +267,8 @@ def L17(lv):  # flippers and bumpers
     lv.nets += [net("NetLeft", -17, 26), net("NetRight", 17, 26)]
     lv.enemy(-17, 26, 45)
     lv.enemy(17, 26, 45)
-    lv.flipper(-1, -6)
-    lv.flipper(1, -6)
+    lv.flipper(-1, 6)
+    lv.flipper(1, 6)
     lv.lit(0, 44)
     lv.ball(-4, 0)
     lv.ball(6, 32)
@@ -305,13 +305,12 @@ def L20(lv):  # flippers and movers
     lv.enemy(-18, 26, 50)
     lv.enemy(18, 26, 50)
     lv.minion(0, 30)
-    lv.flipper(-1, -6)
-    lv.flipper(1, -6)
+    lv.flipper(-1, 6)
+    lv.flipper(1, 6)
     lv.mover((-14, 42), (14, 42), size=(8, 1.2), time=2.5)
     lv.ball(-4, 0)
     lv.ball(4, 32)
     lv.ball(0, 48)
-    lv.ball(-8, 56)
 
 
 def L21(lv):  # a press and a rotator
