@@ -232,7 +232,7 @@ def L13(lv):  # a mover under the figure
     lv.ball(0, -4)
 
 
-def L14(lv):  # a rotator in the middle
+def L14(lv):  # a rotator above and between the figures, turning passing balls back down
     lv.nets += [net("NetLeft", -17, 24), net("NetRight", 17, 24)]
     lv.enemy(-17, 24, 50)
     lv.enemy(17, 24, 50)
@@ -242,7 +242,7 @@ def L14(lv):  # a rotator in the middle
     lv.ball(0, 50)
 
 
-def L15(lv):  # bumpers that light up
+def L15(lv):  # bumpers that light up, beside and above the figure
     lv.nets += [net("NetCenter", 0, 28, 14)]
     lv.enemy(0, 28, 75)
     lv.lit(-13, 40)
@@ -263,7 +263,7 @@ def L16(lv):  # breakable blocks shield the figures
     lv.ball(6, 36)
 
 
-def L17(lv):  # flippers and bumpers
+def L17(lv):  # flippers and a bumper above the middle
     lv.nets += [net("NetLeft", -17, 26), net("NetRight", 17, 26)]
     lv.enemy(-17, 26, 45)
     lv.enemy(17, 26, 45)
@@ -300,7 +300,7 @@ def L19(lv):  # a rotator and breakable blocks
     lv.ball(-6, 48)
 
 
-def L20(lv):  # flippers and movers
+def L20(lv):  # flippers and a mover shuttling above the figures
     lv.nets += [net("NetLeft", -18, 26), net("NetCenter", 0, 30, 10), net("NetRight", 18, 26)]
     lv.enemy(-18, 26, 50)
     lv.enemy(18, 26, 50)
