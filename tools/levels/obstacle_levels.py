@@ -210,8 +210,8 @@ def L11(lv):  # flippers: figures up the sides, flippers send wide balls back to
     lv.nets += [net("NetLeft", -18, 22), net("NetRight", 18, 22)]
     lv.enemy(-18, 22, 40)
     lv.enemy(18, 22, 40)
-    lv.flipper(-1, -6)
-    lv.flipper(1, -6)
+    lv.flipper(-1, 6)
+    lv.flipper(1, 6)
     lv.ball(0, 0)
     lv.ball(6, 32)
     lv.ball(-6, 46)
@@ -232,21 +232,22 @@ def L13(lv):  # a mover under the figure
     lv.ball(0, -4)
 
 
-def L14(lv):  # a rotator in the middle
+def L14(lv):  # a rotator above and between the figures, turning passing balls back down
     lv.nets += [net("NetLeft", -17, 24), net("NetRight", 17, 24)]
-    lv.enemy(-17, 24, 40)
-    lv.enemy(17, 24, 40)
-    lv.rotator(0, 8, 12, 70)
+    lv.enemy(-17, 24, 50)
+    lv.enemy(17, 24, 50)
+    lv.rotator(0, 38, 10, 70)
     lv.ball(-8, 0)
     lv.ball(8, 36)
+    lv.ball(0, 50)
 
 
-def L15(lv):  # bumpers that light up
+def L15(lv):  # bumpers that light up, beside and above the figure
     lv.nets += [net("NetCenter", 0, 28, 14)]
-    lv.enemy(0, 28, 50)
-    lv.lit(-14, 10)
-    lv.lit(14, 10)
-    lv.lit(0, 14, radius=2)
+    lv.enemy(0, 28, 75)
+    lv.lit(-13, 40)
+    lv.lit(13, 40)
+    lv.lit(0, 54, radius=2)
     lv.ball(-6, 0)
     lv.ball(6, 32)
     lv.ball(-8, 50)
@@ -262,16 +263,17 @@ def L16(lv):  # breakable blocks shield the figures
     lv.ball(6, 36)
 
 
-def L17(lv):  # flippers and bumpers
+def L17(lv):  # flippers and a bumper above the middle
     lv.nets += [net("NetLeft", -17, 26), net("NetRight", 17, 26)]
     lv.enemy(-17, 26, 45)
     lv.enemy(17, 26, 45)
-    lv.flipper(-1, -6)
-    lv.flipper(1, -6)
-    lv.lit(0, 12)
+    lv.flipper(-1, 6)
+    lv.flipper(1, 6)
+    lv.lit(0, 44)
     lv.ball(-4, 0)
     lv.ball(6, 32)
     lv.ball(0, 48)
+    lv.ball(-8, 56)
 
 
 def L18(lv):  # a mover and a press
@@ -290,21 +292,22 @@ def L19(lv):  # a rotator and breakable blocks
     lv.nets += [net("NetLeft", -18, 24), net("NetRight", 18, 24)]
     lv.enemy(-18, 24, 45)
     lv.enemy(18, 24, 45)
-    lv.rotator(0, 10, 12, 60)
+    lv.rotator(0, 38, 12, 60)
     lv.lit(-18, 18, hp=2, block=(7, 1.6))
     lv.lit(18, 18, hp=2, block=(7, 1.6))
     lv.ball(0, -4)
     lv.ball(6, 30)
+    lv.ball(-6, 48)
 
 
-def L20(lv):  # flippers and movers
+def L20(lv):  # flippers and a mover shuttling above the figures
     lv.nets += [net("NetLeft", -18, 26), net("NetCenter", 0, 30, 10), net("NetRight", 18, 26)]
-    lv.enemy(-18, 26, 40)
-    lv.enemy(18, 26, 40)
+    lv.enemy(-18, 26, 50)
+    lv.enemy(18, 26, 50)
     lv.minion(0, 30)
-    lv.flipper(-1, -6)
-    lv.flipper(1, -6)
-    lv.mover((-12, 12), (12, 12), size=(8, 1.2), time=2.5)
+    lv.flipper(-1, 6)
+    lv.flipper(1, 6)
+    lv.mover((-14, 42), (14, 42), size=(8, 1.2), time=2.5)
     lv.ball(-4, 0)
     lv.ball(4, 32)
     lv.ball(0, 48)
@@ -347,9 +350,9 @@ def L23(lv):  # a press under a rotator, three figures
 
 def L24(lv):  # the finale: mover, rotator, bumper and breakable block
     lv.nets += [net("NetLeft", -18, 30), net("NetCenter", 0, 34, 10), net("NetRight", 18, 30)]
-    lv.enemy(-18, 30, 45)
-    lv.enemy(0, 34, 60, rewards=25, size=1.2)
-    lv.enemy(18, 30, 45)
+    lv.enemy(-18, 30, 55)
+    lv.enemy(0, 34, 75, rewards=25, size=1.2)
+    lv.enemy(18, 30, 55)
     lv.minion(-18, 30)
     lv.mover((-14, 8), (14, 8), size=(8, 1.2), time=3)
     lv.rotator(0, 20, 10, 60)
