@@ -41,7 +41,7 @@ Entity::~Entity() {
 
 EntityComponent<>* Entity::Find(std::type_index type) const {
     for (std::size_t i = 0; i < _componentTypes.size(); ++i) {
-        if (_componentTypes[i] == type)
+        if (std::type_index(*_componentTypes[i]) == type)
             return _allComponents[i];
     }
     return nullptr;
@@ -56,14 +56,12 @@ void Entity::Map(EntityComponent<>& component) {
                                     FullTypeName(type));
     if (!component._parentEntity)
         component._parentEntity = this;
-    if (_allComponents.empty()) {
-        _componentTypes.reserve(4);
+    if (_allComponents.empty())
         _enabledComponents.reserve(4);
-    }
     if (component.IsActiveAndEnabled())
         _enabledBits |= Bit(_allComponents.size());
     _allComponents.Add(&component);
-    _componentTypes.push_back(type);
+    _componentTypes.push_back(&typeid(component));
     _builtBits = ~std::uint64_t{0};
 }
 
@@ -112,7 +110,7 @@ void Entity::UpdateRegistration() {
 #ifndef NDEBUG
         for (std::size_t i = 0; i < _componentTypes.size(); ++i) {
             if (_allComponents[i]->IsActiveAndEnabled() != ((_enabledBits & Bit(i)) != 0))
-                throw std::logic_error("Entity: the enabled bit of " + FullTypeName(_componentTypes[i]) +
+                throw std::logic_error("Entity: the enabled bit of " + FullTypeName(*_componentTypes[i]) +
                                        " disagrees with the component");
         }
 #endif
@@ -120,7 +118,7 @@ void Entity::UpdateRegistration() {
             _enabledComponents.clear();
             for (std::size_t i = 0; i < _componentTypes.size(); ++i) {
                 if (_enabledBits & Bit(i))
-                    _enabledComponents.push_back(_componentTypes[i]);
+                    _enabledComponents.emplace_back(*_componentTypes[i]);
             }
             _builtBits = _enabledBits;
         }
@@ -128,7 +126,7 @@ void Entity::UpdateRegistration() {
         _enabledComponents.clear();
         for (std::size_t i = 0; i < _componentTypes.size(); ++i) {
             if (_allComponents[i]->Enabled())
-                _enabledComponents.push_back(_componentTypes[i]);
+                _enabledComponents.emplace_back(*_componentTypes[i]);
         }
         _builtBits = ~std::uint64_t{0};
     }

@@ -26,6 +26,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/SceneObject.h"
 #include "entities/EntityComponent.h"
+#include "entities/InlineVector.h"
 #include "entities/MemberSet.h"
 
 namespace RxECS::Core {
@@ -97,7 +98,7 @@ private:
     // The components and, beside them in the same order, their run-time types (the map's keys, kept with
     // the entity so lookups touch no component). A destroyed component leaves the set by itself.
     MemberSet<EntityComponent<>> _allComponents;
-    std::vector<std::type_index> _componentTypes;
+    InlineVector<const std::type_info*, 4> _componentTypes;
     std::vector<std::type_index> _enabledComponents;
     // Bit i: the component at index i of _allComponents is enabled (see the top of this file).
     std::uint64_t _enabledBits = 0;

@@ -3,8 +3,9 @@
 // system's components. Each member keeps one slot per set it is in (the set and its index there), so the
 // membership test is a scan of the member's few slots, adding and removing are O(1), iteration is a sweep
 // over a dense array, and the order is the order of the operations alone (a removal moves the last member
-// into the hole), never the order of addresses, so runs repeat exactly. Once a member's slots and a set's
-// array have grown to their size, adding and removing allocate nothing.
+// into the hole), never the order of addresses, so runs repeat exactly. A member keeps its first six slots in
+// itself (InlineVector); once its slots and a set's array have grown to their size, adding and removing
+// allocate nothing.
 //
 // A slot can carry one pointer of the set owner's (a system keeps an entity's bag there). The link is
 // undone from both sides: a destroyed member leaves every set it is in (the owner hears of a payload through
@@ -13,6 +14,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#include "entities/InlineVector.h"
 
 namespace RxECS::Core {
 
@@ -54,7 +57,9 @@ private:
         _slots.pop_back();
     }
 
-    std::vector<Slot> _slots;
+    // An entity is in the container's set and in each system that has it: six slots cover an entity
+    // handed to five systems without leaving the member's own memory.
+    InlineVector<Slot, 6> _slots;
 };
 
 class MemberSetBase {
@@ -104,8 +109,6 @@ public:
         SetMember& m = *member;
         if (m.SlotOf(this))
             return false;
-        if (m._slots.capacity() == 0)
-            m._slots.reserve(8);
         m._slots.push_back({this, static_cast<std::uint32_t>(_items.size()), nullptr});
         _items.push_back(member);
         return true;

@@ -32,7 +32,7 @@ class GraphicsDemo final : public engine::Component, public engine::render::Fram
 
 public:
     // --- authored ---------------------------------------------------------------------------------------
-    float _scalerHeight = 700;  // CameraScaler.height of the main camera
+    float _scalerHeight = 480;  // CameraScaler.height of the main camera
     float _borderPeriod = 1.5f;
     float _panelHeight = -120;
 

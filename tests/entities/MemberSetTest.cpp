@@ -76,3 +76,35 @@ TEST(MemberSet, ADestroyedSetReleasesItsMembers) {
 }
 
 }  // namespace
+
+namespace {
+
+// A member keeps its first six memberships in itself and the rest on the heap: one in more sets than that
+// keeps every payload and index right while the sets come and go in any order.
+TEST(MemberSet, AMemberInMoreSetsThanItHoldsInItselfKeepsEveryLink) {
+    constexpr int kSets = 11;
+    std::vector<std::unique_ptr<MemberSet<Item>>> sets;
+    Item other(0);
+    Item many(1);
+    int payloads[kSets] = {};
+    for (int i = 0; i < kSets; ++i) {
+        sets.push_back(std::make_unique<MemberSet<Item>>());
+        sets.back()->Add(&other);
+        sets.back()->Add(&many);
+        *sets.back()->PayloadOf(&many) = &payloads[i];
+    }
+    EXPECT_TRUE(sets[3]->Remove(&other));
+    EXPECT_TRUE(sets[9]->Remove(&many));
+    sets[0].reset();
+    for (int i = 1; i < kSets; ++i) {
+        EXPECT_EQ(sets[i]->Contains(&many), i != 9) << i;
+        EXPECT_EQ(sets[i]->Contains(&other), i != 3) << i;
+        if (i != 9) {
+            EXPECT_EQ(*sets[i]->PayloadOf(&many), &payloads[i]) << i;
+        }
+    }
+    EXPECT_THAT(Ids(*sets[3]), ElementsAre(1));
+    EXPECT_THAT(Ids(*sets[5]), ElementsAre(0, 1));
+}
+
+}  // namespace

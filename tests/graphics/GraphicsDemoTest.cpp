@@ -51,7 +51,7 @@ TEST(GraphicsDemo, StartsHeadlessWithEveryCameraAidInPlace) {
     EXPECT_EQ(demo.NormalsCamera()->DepthMode(), engine::render::DepthTextureMode::DepthNormals);
     // 200 frames of 1/60 s: 3.3 s, two periods of 1.5 s.
     EXPECT_EQ(demo.BorderToggles(), 2);
-    const float expectedFov = 2 * std::atan(rt.Screen().width * 0.5f / 700) * 57.29578f;
+    const float expectedFov = 2 * std::atan(rt.Screen().width * 0.5f / demo._scalerHeight) * 57.29578f;
     EXPECT_NEAR(engine::render::Camera::Main(rt)->FieldOfView(), expectedFov, 1e-3f);
 }
 
