@@ -196,9 +196,9 @@ void PhysicsModule::WriteBodyPoses() {
     int depth = -1;
     bool wrote = false;
     for (Rigidbody* r : _bodyOrder) {
-        Pose p;
-        if (r->isKinematic || !_world.AwakePose(r->_body, p))
+        if (r->isKinematic || !r->InSimulation() || _world.IsSleeping(r->_body))
             continue;
+        const Pose p = _world.GetPose(r->_body);
         Transform& t = r->GetTransform();
         const Transform* parent = t.Parent();
         if (!parent) {
