@@ -7,11 +7,15 @@
 //                         rest sleep, a figure's bones do not collide, resting pairs are carried unread
 // Each variant runs kRepetitions times (a fresh pile each time) with the runs of all variants shuffled
 // together, and the median is reported, so machine drift spreads over every side instead of landing on the
-// last one. The counter `contacts` is the touching pairs per step, to check that the sides did the same work.
+// last one. The counter `contacts` is the touching pairs per step, to check that the sides did the same work;
+// `steps` on the engine sides is the physics steps the world took (one per timed frame).
 // The scene is described once (PileLayout) and each builder turns it into bodies, so a further builder
 // (the scene-object / component path) only needs a Build function and a BENCHMARK line.
 // `physics_pile --stability` runs 20 ragdolls and 50 balls for 10,000 steps and checks every body stays
-// finite and inside the arena, through the world and through the engine.
+// finite and inside the arena, through the world and through the engine. `physics_pile --compare` checks that
+// the world moves every body exactly as raw Bullet and that the engine sees the same touching pairs in every
+// step; `physics_pile --census` shows, every 100 steps of the 100/100 production pile, what is awake and what
+// is slow enough to sleep.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -419,6 +423,36 @@ int RunStability() {
     return world | engine;
 }
 
+// Why little sleeps in the pile: every 100 steps of the production pile, how many bones and balls are awake,
+// how many are slow enough to sleep (under the production thresholds) and how fast the balls still go.
+int RunCensus(int figures, int balls) {
+    ProductionPile pile(MakeLayout(figures, balls));
+    const std::size_t bones = static_cast<std::size_t>(figures) * 11;
+    std::printf("census: %d figures, %d balls, production settings\n", figures, balls);
+    for (int step = 1; step <= kStepsPerRun; ++step) {
+        pile.Step();
+        if (step % 100 != 0)
+            continue;
+        std::size_t awake[2] = {0, 0}, slow[2] = {0, 0};
+        double ballSpeed = 0;
+        for (std::size_t i = 0; i < pile.dynamic.size(); ++i) {
+            const Rigidbody& r = *pile.dynamic[i];
+            const int kind = i < bones ? 0 : 1;
+            awake[kind] += !r.IsSleeping();
+            slow[kind] += r.Velocity().Length() < kProduction.sleepLinearSpeed &&
+                          r.AngularVelocity().Length() < kProduction.sleepAngularSpeed;
+            if (kind == 1)
+                ballSpeed += static_cast<double>(r.Velocity().Length());
+        }
+        std::printf(
+            "step %3d: bones awake %zu, slow %zu of %zu; balls awake %zu, slow %zu of %d, mean speed %.2f; "
+            "touching pairs %zu\n",
+            step, awake[0], slow[0], bones, awake[1], slow[1], balls, balls ? ballSpeed / balls : 0.0,
+            pile.Contacts());
+    }
+    return 0;
+}
+
 }  // namespace
 
 // The world and the engine add bookkeeping, not physics: fed the same scene they must move every body exactly
@@ -448,10 +482,11 @@ int RunCompare() {
             worstEngine = std::max(worstEngine, de);
         }
     }
-    std::printf("compare: 30 ragdolls, 50 balls, 1000 steps: largest position difference %g through the world, "
-                "%g through the engine's transforms (first above 1e-4 at step %d); steps whose touching pairs differ "
-                "between world and engine: %zu\n",
-                worstWorld, worstEngine, firstEngine, pairDifferences);
+    std::printf(
+        "compare: 30 ragdolls, 50 balls, 1000 steps: largest position difference %g through the world, "
+        "%g through the engine's transforms (first above 1e-4 at step %d); steps whose touching pairs differ "
+        "between world and engine: %zu\n",
+        worstWorld, worstEngine, firstEngine, pairDifferences);
     return worstWorld == 0 && firstEngine < 0 && pairDifferences == 0 ? 0 : 1;
 }
 
@@ -461,6 +496,8 @@ int main(int argc, char** argv) {
             return RunStability();
         if (std::strcmp(argv[i], "--compare") == 0)
             return RunCompare();
+        if (std::strcmp(argv[i], "--census") == 0)
+            return RunCensus(100, 100);
     }
     // Shuffled repetitions unless the command line says otherwise.
     std::vector<char*> args(argv, argv + argc);

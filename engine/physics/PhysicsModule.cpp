@@ -119,15 +119,14 @@ void PhysicsModule::OnFixedStepsDone(Runtime& runtime) {
 
 void PhysicsModule::SyncFromTransforms() {
     _bodies.ForEach([this](Rigidbody& r) {
-        if (!r.InSimulation())
-            return;
         const SceneObject& object = r.GetObject();
         const int depth = DepthOf(object);
         if (depth != r._depth) {
             r._depth = depth;
             _orderDirty = true;
         }
-        if (ChainStamp(&object) <= Baseline(r._synced))
+        // The stamps first: most bodies were not moved by code, and that needs no look-up in the world.
+        if (ChainStamp(&object) <= Baseline(r._synced) || !r.InSimulation())
             return;
         const Pose p = WorldPoseOf(r.GetTransform());
         if (_world.IsKinematic(r._body))
@@ -196,9 +195,9 @@ void PhysicsModule::WriteBodyPoses() {
     int depth = -1;
     bool wrote = false;
     for (Rigidbody* r : _bodyOrder) {
-        Pose p;
-        if (r->isKinematic || !_world.AwakePose(r->_body, p))
+        if (r->isKinematic || !r->InSimulation() || _world.IsSleeping(r->_body))
             continue;
+        const Pose p = _world.GetPose(r->_body);
         Transform& t = r->GetTransform();
         const Transform* parent = t.Parent();
         if (!parent) {

@@ -91,9 +91,6 @@ public:
     std::span<const ShapeId> BodyShapes(BodyId body) const;
 
     Pose GetPose(BodyId body) const;
-    // The pose of an enabled dynamic body that is awake (what a step may have moved), in one look-up; false
-    // for anything else (dead, disabled, static, kinematic or asleep).
-    bool AwakePose(BodyId body, Pose& pose) const;
     // Teleport: no velocity from the jump, no interpolation across it.
     void SetPose(BodyId body, const Pose& pose);
     // Kinematic bodies: the pose to reach by the end of the next step (velocity derived from the motion).

@@ -1,4 +1,7 @@
+#include <algorithm>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "PhysicsFixture.h"
 
@@ -99,6 +102,51 @@ TEST_F(BodyBehaviour, MaterialsCombineByTheHigherPriorityRule) {
     }
     EXPECT_GT(bouncyPeak, 3.f);
     EXPECT_LT(deadPeak, 0.7f);
+}
+
+// Shapes whose rules are both Multiply bounce off each other through the bodies' own values; any other rule
+// on either side is combined per contact. Materials changed on a live shape move a body between the two.
+TEST_F(BodyBehaviour, MultiplyMaterialsBounceAsTheRulesSayAndFollowLiveChanges) {
+    const PhysicsMaterial springy{0.f, 1.f, CombineRule::Multiply, CombineRule::Multiply};
+    const PhysicsMaterial dead{0.f, 0.f, CombineRule::Multiply, CombineRule::Multiply};
+    const PhysicsMaterial deadAverage{0.f, 0.f, CombineRule::Average, CombineRule::Average};
+    const PhysicsMaterial springyMaximum{0.f, 1.f, CombineRule::Maximum, CombineRule::Maximum};
+    struct Case {
+        const char* name;
+        PhysicsMaterial floor, ball, ballLater;
+        bool bounces;
+    } cases[] = {
+        {"Multiply on Multiply, both springy", springy, springy, springy, true},
+        {"Multiply beats Average: 1 x 0", deadAverage, springy, springy, false},
+        {"the ball's bounce taken away while it falls", springy, springy, dead, false},
+        {"Maximum set on the ball while it falls", dead, springy, springyMaximum, true},
+    };
+    float x = -30;
+    std::vector<std::pair<const Case*, BodyId>> balls;
+    for (const Case& c : cases) {
+        const BodyId floor = StaticBox({x, -0.5f, 0}, {8, 1, 8});
+        world.SetShapeMaterial(world.BodyShapes(floor)[0], c.floor);
+        const BodyId ball = Ball({x, 5, 0});
+        world.SetShapeMaterial(world.BodyShapes(ball)[0], c.ball);
+        balls.push_back({&c, ball});
+        x += 20;
+    }
+    world.Step(kStep);
+    for (auto& [c, ball] : balls)
+        world.SetShapeMaterial(world.BodyShapes(ball)[0], c->ballLater);
+    std::vector<float> peaks(balls.size(), 0.f);
+    for (int i = 0; i < 100; ++i) {
+        world.Step(kStep);
+        for (std::size_t k = 0; k < balls.size(); ++k)
+            if (i > 50)
+                peaks[k] = std::max(peaks[k], world.GetPose(balls[k].second).position.y);
+    }
+    for (std::size_t k = 0; k < balls.size(); ++k) {
+        if (balls[k].first->bounces)
+            EXPECT_GT(peaks[k], 3.f) << balls[k].first->name;
+        else
+            EXPECT_LT(peaks[k], 0.7f) << balls[k].first->name;
+    }
 }
 
 TEST_F(BodyBehaviour, BadDescriptionsAreRejectedByName) {

@@ -198,7 +198,8 @@ void PhysicsWorld::Impl::BuildEvents() {
         } else if (prev == previousPairs.end() || cur->Before(*prev)) {
             currentPairs.push_back(MakePair(*cur));
             const TouchingPair& t = currentPairs.back();
-            Emit(t.trigger ? PhysicsEventKind::TriggerEnter : PhysicsEventKind::CollisionEnter, t, !t.trigger);
+            Emit(t.trigger ? PhysicsEventKind::TriggerEnter : PhysicsEventKind::CollisionEnter, t,
+                 !t.trigger);
             ++cur;
         } else {
             currentPairs.push_back(*prev);
