@@ -156,16 +156,36 @@ MeshData MakeQuad(Vec2 size) {
     return m;
 }
 
-MeshData MakePrimitive(PrimitiveType type) {
+namespace {
+
+struct Tessellation {
+    int segments, rings;
+};
+// Level 0 is the full mesh (the Make… defaults); the coarser ones keep the rings' angular step equal to
+// the segments' so a silhouette is as round seen from the side as end on.
+constexpr Tessellation kDetail[kPrimitiveDetailLevels] = {{24, 16}, {16, 8}, {12, 6}, {8, 4}};
+
+const Tessellation& DetailAt(int level) {
+    return kDetail[std::clamp(level, 0, kPrimitiveDetailLevels - 1)];
+}
+
+}  // namespace
+
+int PrimitiveSegments(int level) {
+    return DetailAt(level).segments;
+}
+
+MeshData MakePrimitive(PrimitiveType type, int level) {
+    const Tessellation& t = DetailAt(level);
     switch (type) {
         case PrimitiveType::Cube:
             return MakeCube();
         case PrimitiveType::Sphere:
-            return MakeSphere();
+            return MakeSphere(0.5f, t.segments, t.rings);
         case PrimitiveType::Capsule:
-            return MakeCapsule();
+            return MakeCapsule(0.5f, 2, t.segments, t.rings);
         case PrimitiveType::Cylinder:
-            return MakeCylinder();
+            return MakeCylinder(0.5f, 2, t.segments);
         case PrimitiveType::Quad:
             return MakeQuad();
     }

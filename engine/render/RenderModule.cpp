@@ -6,6 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/PrimitiveDetail.h"
 
 namespace engine::render {
 namespace {
@@ -48,10 +49,11 @@ void RenderModule::OnRender(Runtime& runtime) {
     backend_->Render(frame_, assets_);
 }
 
-MeshHandle RenderModule::PrimitiveMesh(PrimitiveType type) {
-    MeshHandle& h = primitives_[static_cast<size_t>(type)];
+MeshHandle RenderModule::PrimitiveMesh(PrimitiveType type, int level) {
+    level = std::clamp(level, 0, kPrimitiveDetailLevels - 1);
+    MeshHandle& h = primitives_[static_cast<size_t>(type)][static_cast<size_t>(level)];
     if (!h) {
-        h = assets_.AddMesh(MakePrimitive(type));
+        h = assets_.AddMesh(MakePrimitive(type, level));
     }
     return h;
 }
@@ -128,13 +130,17 @@ void RenderModule::FillPass(Runtime&, const Camera& camera, CameraPass& pass) {
         pass.light = DirectionalLight{};
         pass.ambient = CameraPass{}.ambient;
     }
+    const Viewport pixels = camera.PixelRect();
+    const PrimitiveDetail detail(pass.projection * pass.view, {pixels.width, pixels.height});
     for (const MeshRenderer* r : renderers_) {
         if (r->MaterialCount() == 0 || !camera.DrawsLayer(r->GetObject().Layer())) {
             continue;
         }
         MeshDraw& draw = pass.meshes.emplace_back();
-        draw.mesh = r->CustomMesh() ? r->CustomMesh() : PrimitiveMesh(r->Primitive());
         draw.model = r->GetTransform().LocalToWorldMatrix();
+        draw.mesh = r->CustomMesh()
+                        ? r->CustomMesh()
+                        : PrimitiveMesh(r->Primitive(), detail.LevelOf(r->Primitive(), draw.model));
         draw.materialCount = 0;
         for (size_t i = 0; i < r->MaterialCount(); ++i) {
             if (const Material* m = r->DrawnMaterial(i)) {

@@ -9,6 +9,10 @@
 //
 // Steady state allocates nothing: the frame keeps its vectors' capacity, renderers register and unregister
 // only when enabled or disabled, and primitive meshes are added to the assets once, on first use.
+//
+// Round primitives are listed at the level of detail their size on screen calls for (PrimitiveDetail.h),
+// chosen per camera pass: a far crowd of figures takes coarse meshes, a close-up the full one. A mesh set
+// with SetMesh is always drawn as it is.
 #include <array>
 #include <memory>
 #include <optional>
@@ -57,7 +61,8 @@ public:
     RenderBackend& Backend() { return *backend_; }
     int WarmUp(const ShaderVariantCollection& collection) { return backend_->WarmUp(collection); }
 
-    MeshHandle PrimitiveMesh(PrimitiveType type);
+    // The built-in mesh at a level of detail (Primitives.h), added to the assets on first use.
+    MeshHandle PrimitiveMesh(PrimitiveType type, int level = 0);
     // A render target with depth (see RenderAssets::AddRenderTarget); the caller releases it.
     TextureHandle CreateRenderTexture(int width, int height) {
         return assets_.AddRenderTarget(width, height);
@@ -92,7 +97,7 @@ private:
     std::unique_ptr<RenderBackend> backend_;
     RenderAssets assets_;
     RenderFrame frame_;
-    std::array<MeshHandle, 5> primitives_{};
+    std::array<std::array<MeshHandle, kPrimitiveDetailLevels>, 5> primitives_{};
     std::optional<GlyphAtlas> font_;
     TextureHandle fontTexture_;
     std::vector<Camera*> cameras_;

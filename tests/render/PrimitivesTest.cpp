@@ -51,6 +51,11 @@ TEST(Primitives, ShapesAreWellFormed) {
         {"capsule", MakeCapsule(), true, {0.5f, 1.f, 0.5f}},
         {"cylinder", MakeCylinder(), true, {0.5f, 1.f, 0.5f}},
         {"quad", MakeQuad(), false, {0.5f, 0.5f, 0.f}},
+        {"sphere, level 1", MakePrimitive(PrimitiveType::Sphere, 1), true, {0.5f, 0.5f, 0.5f}},
+        {"sphere, coarsest", MakePrimitive(PrimitiveType::Sphere, 3), true, {0.5f, 0.5f, 0.5f}},
+        {"capsule, level 2", MakePrimitive(PrimitiveType::Capsule, 2), true, {0.5f, 1.f, 0.5f}},
+        {"capsule, coarsest", MakePrimitive(PrimitiveType::Capsule, 3), true, {0.5f, 1.f, 0.5f}},
+        {"cylinder, coarsest", MakePrimitive(PrimitiveType::Cylinder, 3), true, {0.5f, 1.f, 0.5f}},
     };
     for (const PrimitiveCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -95,6 +100,22 @@ TEST(Primitives, CountsAndNames) {
     EXPECT_EQ(PrimitiveFromName("capsule"), PrimitiveType::Capsule);
     EXPECT_FALSE(PrimitiveFromName("Cube"));
     EXPECT_EQ(MakePrimitive(PrimitiveType::Cylinder).TriangleCount(), MakeCylinder().TriangleCount());
+}
+
+TEST(Primitives, EachLevelOfDetailIsCoarserAndLevelZeroIsTheFullMesh) {
+    EXPECT_EQ(MakePrimitive(PrimitiveType::Sphere, 0).TriangleCount(), MakeSphere().TriangleCount());
+    EXPECT_EQ(MakePrimitive(PrimitiveType::Capsule, 0).TriangleCount(), MakeCapsule().TriangleCount());
+    for (PrimitiveType type : {PrimitiveType::Sphere, PrimitiveType::Capsule, PrimitiveType::Cylinder}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        for (int level = 1; level < kPrimitiveDetailLevels; ++level) {
+            EXPECT_LT(MakePrimitive(type, level).TriangleCount(),
+                      MakePrimitive(type, level - 1).TriangleCount());
+        }
+        EXPECT_EQ(MakePrimitive(type, 99).TriangleCount(),
+                  MakePrimitive(type, kPrimitiveDetailLevels - 1).TriangleCount());
+    }
+    EXPECT_EQ(MakePrimitive(PrimitiveType::Capsule, kPrimitiveDetailLevels - 1).TriangleCount(), 64u);
+    EXPECT_EQ(MakePrimitive(PrimitiveType::Cube, 3).TriangleCount(), 12u) << "one level only";
 }
 
 }  // namespace

@@ -2,8 +2,11 @@
 // maths, render textures, copies, warm-up and content loading of materials.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "engine/backends/headless/HeadlessRuntime.h"
 #include "engine/content/Assets.h"
@@ -13,6 +16,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/PrimitiveDetail.h"
 #include "engine/render/RenderContentTypes.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/Sprite.h"
@@ -139,6 +143,64 @@ TEST_F(Scene3D, CameraMapsBetweenWorldAndScreen) {
 
 // Without a render module (the headless game) the main camera is found without searching the scene, and
 // among several main cameras the first in scene order wins.
+// Round primitives are listed at the coarsest level of detail whose outline stays within half a pixel of
+// the true curve at their size on screen (60 degrees, 960 pixels high: 831 pixels per unit at distance 1;
+// levels 3, 2, 1 hold radii up to 6.6, 14.7 and 26 pixels). Cubes and anything that may reach the camera's
+// plane keep the full mesh.
+TEST_F(Scene3D, RoundPrimitivesTakeTheLevelOfDetailTheirSizeOnScreenCallsFor) {
+    Camera& cam = AddCamera({0, 0, -10});
+    struct Case {
+        const char* name;
+        PrimitiveType type;
+        Vec3 at, scale;
+        int level;
+    };
+    const Case cases[] = {
+        {"a close-up ball (554 px)", PrimitiveType::Sphere, {0, 0, 0}, {8, 8, 8}, 0},
+        {"a far ball (1.3 px)", PrimitiveType::Sphere, {0, 0, 300}, {1, 1, 1}, 3},
+        {"a bone (7.9 px)", PrimitiveType::Capsule, {2, 0, 30}, {0.6f, 0.75f, 0.6f}, 2},
+        {"a long thin bone: its largest scale counts (12.9 px)",
+         PrimitiveType::Capsule,
+         {0, 0, 90},
+         {0.1f, 3, 0.1f},
+         2},
+        {"a cylinder (17.4 px)", PrimitiveType::Cylinder, {0, 0, 15}, {1, 1, 1}, 1},
+        {"around the camera", PrimitiveType::Sphere, {0, 0, -10}, {1, 1, 1}, 0},
+        {"behind the camera", PrimitiveType::Capsule, {0, 0, -30}, {1, 1, 1}, 0},
+        {"a far cube", PrimitiveType::Cube, {0, 0, 300}, {1, 1, 1}, 0},
+    };
+    for (const Case& c : cases) {
+        MeshRenderer& r = rt.CreateObject(c.name).AddComponent<MeshRenderer>();
+        r.SetPrimitive(c.type);
+        r.SetSharedMaterial(red);
+        r.GetTransform().SetPosition(c.at);
+        r.GetTransform().SetLocalScale(c.scale);
+    }
+    module.BuildFrame(rt);
+    const CameraPass& pass = module.Frame().Cameras()[0];
+    ASSERT_EQ(pass.meshes.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(pass.meshes[i].mesh, module.PrimitiveMesh(c.type, c.level));
+        if (c.level > 0) {  // never coarser than the tolerance allows at the centre's distance
+            const float scale = std::max({c.scale.x, c.scale.y, c.scale.z});
+            const float radius =
+                cam.WorldToScreenPoint(c.at + Vec3{0.5f * scale, 0, 0}).x - cam.WorldToScreenPoint(c.at).x;
+            const float segments = static_cast<float>(PrimitiveSegments(c.level));
+            EXPECT_LE(radius * (1 - std::cos(3.14159265f / segments)), kSilhouetteTolerancePixels);
+        }
+    }
+    // A mesh of its own is drawn as it is, however small.
+    MeshRenderer& custom = rt.CreateObject("Custom").AddComponent<MeshRenderer>();
+    const MeshHandle own = module.Assets().AddMesh(MakeSphere());
+    custom.SetMesh(own);
+    custom.SetSharedMaterial(red);
+    custom.GetTransform().SetPosition({0, 0, 300});
+    module.BuildFrame(rt);
+    EXPECT_EQ(module.Frame().Cameras()[0].meshes.back().mesh, own);
+}
+
 TEST_F(Scene3D, MainCameraFollowsEnablingAndTheMainFlag) {
     Camera& first = AddCamera();
     Camera& second = AddCamera();
