@@ -31,4 +31,15 @@ std::vector<Entity*> EntitiesContainer::GetAllEntitiesWithComponent(std::type_in
     return out;
 }
 
+std::uint64_t EntitiesContainer::TypeBit(std::type_index type) {
+    for (std::size_t i = 0; i < _typeBits.size(); ++i) {
+        if (_typeBits[i] == type)
+            return std::uint64_t{1} << i;
+    }
+    if (_typeBits.size() == 64)
+        return 0;
+    _typeBits.push_back(type);
+    return std::uint64_t{1} << (_typeBits.size() - 1);
+}
+
 }  // namespace RxECS::Core

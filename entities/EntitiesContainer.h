@@ -3,6 +3,7 @@
 // updating and unregistering are announced synchronously on the three commands, which is how systems learn
 // of entities: a registration update reaches every system in the same late update in which the entity
 // recomputed its enabled set.
+#include <cstdint>
 #include <typeindex>
 #include <vector>
 
@@ -32,8 +33,14 @@ public:
     std::vector<Entity*> GetAllEntitiesWithComponent(std::type_index type) const;
     const MemberSet<Entity>& RegisteredEntities() const { return _registeredEntities; }
 
+    // The bit of a component type in this container's type masks, given on first ask; 0 once 64 types have
+    // bits. Entities and systems of one container test suitability on these masks (a 0 sends them back to
+    // comparing the types themselves).
+    std::uint64_t TypeBit(std::type_index type);
+
 private:
     MemberSet<Entity> _registeredEntities;
+    std::vector<std::type_index> _typeBits;  // the type of bit i at index i
 };
 
 }  // namespace RxECS::Core

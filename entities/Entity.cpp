@@ -23,6 +23,8 @@ Entity::Entity() {
         const std::size_t last = types.size() - 1;
         types[hole] = types.back();
         types.pop_back();
+        entity._componentTypeBits[hole] = entity._componentTypeBits.back();
+        entity._componentTypeBits.pop_back();
         // The last component moved into the hole: so does its bit.
         const bool lastOn = (entity._enabledBits & Bit(last)) != 0;
         entity._enabledBits &= ~(Bit(hole) | Bit(last));
@@ -62,7 +64,24 @@ void Entity::Map(EntityComponent<>& component) {
         _enabledBits |= Bit(_allComponents.size());
     _allComponents.Add(&component);
     _componentTypes.push_back(&typeid(component));
+    EntitiesContainer* container = _entitiesContainer.Get();
+    _componentTypeBits.push_back(container ? container->TypeBit(type) : 0);
     _builtBits = ~std::uint64_t{0};
+}
+
+void Entity::Rebuild(std::uint64_t enabled) {
+    _enabledComponents.clear();
+    std::uint64_t mask = 0;
+    bool masked = true;
+    for (std::size_t i = 0; i < _componentTypes.size(); ++i) {
+        if (enabled & Bit(i)) {
+            _enabledComponents.emplace_back(*_componentTypes[i]);
+            mask |= _componentTypeBits[i];
+            masked = masked && _componentTypeBits[i] != 0;
+        }
+    }
+    _enabledTypeMask = mask;
+    _maskContainer = masked ? _entitiesContainer.Get() : nullptr;
 }
 
 void Entity::NoteComponentState(const EntityComponent<>& component, bool enabled) {
@@ -79,7 +98,12 @@ void Entity::Awake() {
         if (auto* component = dynamic_cast<EntityComponent<>*>(each.get()))
             Map(*component);
     }
+    // Only a set-up that mapped everything takes the container (a failed one never registers).
     _entitiesContainer = EntitiesContainer::Instance();
+    if (EntitiesContainer* container = _entitiesContainer.Get()) {
+        for (std::size_t i = 0; i < _componentTypes.size(); ++i)
+            _componentTypeBits[i] = container->TypeBit(*_componentTypes[i]);
+    }
     if (GetObject().ActiveSelf()) {
         if (auto* container = _entitiesContainer.Get())
             container->RegisterEntity(*this);
@@ -115,18 +139,25 @@ void Entity::UpdateRegistration() {
         }
 #endif
         if (_enabledBits != _builtBits) {
-            _enabledComponents.clear();
-            for (std::size_t i = 0; i < _componentTypes.size(); ++i) {
-                if (_enabledBits & Bit(i))
-                    _enabledComponents.emplace_back(*_componentTypes[i]);
-            }
+            Rebuild(_enabledBits);
             _builtBits = _enabledBits;
         }
     } else {
-        _enabledComponents.clear();
-        for (std::size_t i = 0; i < _componentTypes.size(); ++i) {
+        std::uint64_t enabled = 0;
+        const std::size_t n = _componentTypes.size();
+        for (std::size_t i = 0; i < n; ++i) {
             if (_allComponents[i]->Enabled())
-                _enabledComponents.emplace_back(*_componentTypes[i]);
+                enabled |= Bit(i);
+        }
+        if (n <= kBits) {
+            Rebuild(enabled);
+        } else {
+            _enabledComponents.clear();
+            _maskContainer = nullptr;
+            for (std::size_t i = 0; i < n; ++i) {
+                if (_allComponents[i]->Enabled())
+                    _enabledComponents.emplace_back(*_componentTypes[i]);
+            }
         }
         _builtBits = ~std::uint64_t{0};
     }

@@ -75,6 +75,11 @@ public:
     // The run-time types of the components that were enabled at the last registration update (a set: each
     // type once, in the order the components were mapped).
     const std::vector<std::type_index>& EnabledComponents() const { return _enabledComponents; }
+    // The same set as a mask of `container`'s type bits (EntitiesContainer::TypeBit), or null when the
+    // entity has none for that container (a type without a bit, another container, never updated).
+    const std::uint64_t* EnabledTypeMask(const EntitiesContainer* container) const {
+        return container && container == _maskContainer ? &_enabledTypeMask : nullptr;
+    }
 
     // Recomputes the enabled set and announces it (only while the object is active itself). The late update
     // does this when NeedToUpdateRegistration is set.
@@ -88,6 +93,8 @@ public:
 private:
     friend class EntityComponent<>;
     EntityComponent<>* Find(std::type_index type) const;
+    // Rebuilds _enabledComponents and the type mask from the components whose bit is set in `enabled`.
+    void Rebuild(std::uint64_t enabled);
     // A mapped component's enable (true) or disable (false) step ran.
     void NoteComponentState(const EntityComponent<>& component, bool enabled);
     // Maps the component under its run-time type (nothing if it is mapped already); another component of
@@ -99,6 +106,9 @@ private:
     // the entity so lookups touch no component). A destroyed component leaves the set by itself.
     MemberSet<EntityComponent<>> _allComponents;
     InlineVector<const std::type_info*, 4> _componentTypes;
+    InlineVector<std::uint64_t, 4> _componentTypeBits;  // their bits in _maskContainer (0: none)
+    const EntitiesContainer* _maskContainer = nullptr;  // whose bits _enabledTypeMask holds; null: no mask
+    std::uint64_t _enabledTypeMask = 0;
     std::vector<std::type_index> _enabledComponents;
     // Bit i: the component at index i of _allComponents is enabled (see the top of this file).
     std::uint64_t _enabledBits = 0;

@@ -1,6 +1,7 @@
 #include "entities/OnEntitySystem.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "engine/core/Runtime.h"
 #include "entities/EntitiesContainer.h"
@@ -27,8 +28,22 @@ OnEntitySystem::OnEntitySystem() {
 
 bool OnEntitySystem::Suits(const Entity& entity) const {
     const auto& enabled = entity.EnabledComponents();
-    return IEnumerableExtension::ContainsAllItems(enabled, _requiredComponents) &&
-           !IEnumerableExtension::ContainsAnyItems(enabled, _excludedComponents);
+    const auto byTypes = [&] {
+        return IEnumerableExtension::ContainsAllItems(enabled, _requiredComponents) &&
+               !IEnumerableExtension::ContainsAnyItems(enabled, _excludedComponents);
+    };
+    if (_masked) {
+        if (const std::uint64_t* mask = entity.EnabledTypeMask(_entitiesContainer.Get())) {
+            const bool suited = (*mask & _requiredMask) == _requiredMask && (*mask & _excludedMask) == 0;
+#ifndef NDEBUG
+            if (suited != byTypes())
+                throw std::logic_error("[EntitySystem]: the type masks disagree with the types; System = " +
+                                       GetType().FullName());
+#endif
+            return suited;
+        }
+    }
+    return byTypes();
 }
 
 // --- registration -----------------------------------------------------------------------------------------
@@ -78,6 +93,19 @@ void OnEntitySystem::Awake() {
     _initialized.Set(false);
     ReadAttributes();
     _entitiesContainer = EntitiesContainer::Instance();
+    if (EntitiesContainer* container = _entitiesContainer.Get()) {
+        _masked = true;
+        for (const auto& type : _requiredComponents) {
+            const std::uint64_t bit = container->TypeBit(type);
+            _requiredMask |= bit;
+            _masked = _masked && bit != 0;
+        }
+        for (const auto& type : _excludedComponents) {
+            const std::uint64_t bit = container->TypeBit(type);
+            _excludedMask |= bit;
+            _masked = _masked && bit != 0;
+        }
+    }
     if (auto* systems = SystemsContainer::Instance())
         systems->AddSystemToCatalog(this, typeid(*this));
 }

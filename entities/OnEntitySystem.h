@@ -35,6 +35,7 @@
 // The engine's eight handlers are sealed (final) here, so a system class that declares one does not compile;
 // that is how the library refuses systems that handle the engine's lifecycle themselves. A concrete system
 // declares ENGINE_TYPE (its full name is what the messages and the catalogue name).
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -142,6 +143,11 @@ private:
     MemberSet<Entity> _affectedEntities;
     std::vector<std::type_index> _requiredComponents;
     std::vector<std::type_index> _excludedComponents;
+    // The two sets as masks of the entity container's type bits, when every type has one: an entity with a
+    // mask of the same container is then suited in one test (Suits).
+    std::uint64_t _requiredMask = 0;
+    std::uint64_t _excludedMask = 0;
+    bool _masked = false;
     std::vector<std::type_index> _requiredSystems;
     engine::Handle<EntitiesContainer> _entitiesContainer;
     // An entity's bag (the `_entitiesDisposables` entry) lives in its slot in _affectedEntities, or, while
