@@ -4,6 +4,7 @@
 #include "app/AutoplayGameArena.h"
 #include "app/ExitCode.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -30,7 +31,17 @@
 
 namespace app {
 
+namespace {
+// Under a file-size limit (ulimit -f) a write past it raises SIGXFSZ, whose default ends the process: the
+// game would vanish at its next save without a word. Ignored, the write fails with EFBIG like one on a full
+// disk, and the store's full-disk handling tells the player and keeps the progress in memory.
+void WritesPastTheFileSizeLimitFail() {
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+}  // namespace
+
 int PrepareProfile(const Options& options, GamePaths& paths, std::ostream& errors) {
+    WritesPastTheFileSizeLimitFail();
     paths.contentDir = options.contentDir ? std::filesystem::path(*options.contentDir) : DefaultContentDir();
     std::error_code ec;
     if (!std::filesystem::is_directory(paths.contentDir, ec)) {
@@ -73,6 +84,7 @@ ReplayProfile::~ReplayProfile() {
 }
 
 int PrepareReplay(Options& options, ReplayProfile& replay, std::ostream& errors) {
+    WritesPastTheFileSizeLimitFail();
     const std::filesystem::path file = *options.replayFile;
     const std::filesystem::path contentDir =
         options.contentDir ? std::filesystem::path(*options.contentDir) : DefaultContentDir();

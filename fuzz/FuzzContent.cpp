@@ -71,6 +71,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     world.rt->Holder<engine::Assets>()->SetRoot(world.root);
     engine::ContentErrors errors;
     engine::ValidateContent(*world.rt, errors);
+    // Values from the file are cut in messages: a message as long as the input would copy it whole.
+    for (const std::string& message : errors.Messages()) {
+        if (message.size() > world.root.native().size() + 1000)
+            __builtin_trap();
+    }
     world.quiet.str({});
     return 0;
 }

@@ -12,8 +12,9 @@
 namespace Orvel::GameGraphics {
 
 namespace {
+// The path holds the text's own member names: a long one is cut, not copied whole into the message.
 [[noreturn]] void Fail(std::string_view source, const std::string& path, const std::string& what) {
-    throw GraphicsSettingsError(fmt::format("{}: {}: {}", source, path, what));
+    throw GraphicsSettingsError(fmt::format("{}: {}: {}", source, engine::CutForMessage(path, 100), what));
 }
 
 std::int32_t ReadInt(const nlohmann::json& j, std::string_view source, const std::string& path) {

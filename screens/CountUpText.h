@@ -4,6 +4,8 @@
 // number over kCountUpSeconds of unscaled time (ease-out), with a short swell of the text as it lands; a
 // smaller one (a reset, a purchase) is shown at once. The owner kills it when its screen closes; the next
 // show continues from the number that was on screen.
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -32,9 +34,14 @@ public:
         engine::Handle<engine::ui::Text> handle = text;
         _count = engine::Tween::Value(owner.GetRuntime(), static_cast<float>(from), static_cast<float>(value),
                                       kCountUpSeconds,
-                                      [this, handle](float v) {
+                                      [this, handle, from, value](float v) {
+                                          // Rounded and kept between the two ends before it becomes an
+                                          // int: near the largest money the float is 2^31, one past it.
+                                          const double shown = std::clamp(std::round(static_cast<double>(v)),
+                                                                          static_cast<double>(from),
+                                                                          static_cast<double>(value));
                                           if (auto* t = handle.Get())
-                                              Set(*t, static_cast<int>(v + 0.5f));
+                                              Set(*t, static_cast<int>(shown));
                                       })
                      .SetEase(engine::Ease::OutQuad)
                      .SetUnscaledTime()

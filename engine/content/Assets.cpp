@@ -4,6 +4,7 @@
 
 #include "engine/content/JsonFile.h"
 #include "engine/core/Runtime.h"
+#include "engine/reflect/JsonText.h"
 
 namespace engine {
 
@@ -85,13 +86,14 @@ const Assets::Entry* Assets::LoadEntry(std::string_view assetPath, ContentErrors
     }
     const ContentRoot& root = Root();
     if (const auto resolved = root.Resolve(path); !resolved.file) {
-        why = resolved.error;
+        why = CutForMessage(resolved.error, 300);  // the path is the content's own text
         return nullptr;
     }
     const ContentKind kind = ContentKindOf(path);
     const auto loader = _loaders.find(kind);
     if (loader == _loaders.end()) {
-        why = "no loader reads " + std::string(ContentKindName(kind)) + " assets (\"" + path + "\")";
+        why = "no loader reads " + std::string(ContentKindName(kind)) + " assets (\"" + CutForMessage(path) +
+              "\")";
         return nullptr;
     }
     if (std::find(_loading.begin(), _loading.end(), path) != _loading.end()) {

@@ -118,14 +118,18 @@ std::optional<std::string> ContentRoot::ReadText(std::string_view assetPath, std
         error = "cannot read " + std::string(assetPath);
         return std::nullopt;
     }
-    // Read at most one byte past the limit: a file that grows (or a special file that reports size 0) is
-    // still bounded.
-    std::string text(ContentLimits::kMaxFileBytes + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    if (text.size() > ContentLimits::kMaxFileBytes) {
-        error = "the file has more than " + std::to_string(ContentLimits::kMaxFileBytes) + " bytes";
-        return std::nullopt;
+    // Read in chunks up to one byte past the limit: a file that grows (or a special file that reports size
+    // 0) is still bounded, and a small file costs its own size, not a buffer of the limit's (zeroing 4 MiB
+    // for each of the content's files made loading a content root take seconds).
+    std::string text;
+    text.reserve(static_cast<std::size_t>(size));
+    char chunk[16 * 1024];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+        text.append(chunk, static_cast<std::size_t>(in.gcount()));
+        if (text.size() > ContentLimits::kMaxFileBytes) {
+            error = "the file has more than " + std::to_string(ContentLimits::kMaxFileBytes) + " bytes";
+            return std::nullopt;
+        }
     }
     return text;
 }
@@ -166,9 +170,11 @@ std::vector<std::string> ContentRoot::List(std::string_view folder, const std::v
 }
 
 std::string ContentRoot::AssetPathOf(const fs::path& file) const {
-    std::error_code ec;
-    const fs::path rel = fs::relative(file, _dir, ec);
-    return ec ? file.generic_string() : rel.generic_string();
+    // Lexical: every listed path starts with the root, and an entry that cannot be resolved (a symbolic-link
+    // loop) must still be named by its place in the root; fs::relative would resolve it, fail and leave the
+    // absolute path.
+    const fs::path rel = file.lexically_relative(_dir);
+    return rel.empty() || *rel.begin() == ".." ? file.generic_string() : rel.generic_string();
 }
 
 bool ContentRoot::HasSceneIndex() const {

@@ -1,6 +1,7 @@
 #include "engine/content/EventBinding.h"
 
 #include "engine/content/ObjectReference.h"
+#include "engine/reflect/JsonText.h"
 
 namespace engine {
 
@@ -60,8 +61,9 @@ bool FieldCodec<EventBinding>::Read(const nlohmann::json& j, EventBinding& out, 
         for (auto it = b.begin(); it != b.end(); ++it) {
             if (it.key() != "object" && it.key() != "component" && it.key() != "action" &&
                 it.key() != "argument") {
-                ReadContext::Scope key(ctx, it.key());
-                ctx.Error("unknown key \"" + it.key() + "\"");
+                const std::string shown = CutForMessage(it.key());
+                ReadContext::Scope key(ctx, shown);
+                ctx.Error("unknown key \"" + shown + "\"");
                 ok = false;
             }
         }

@@ -24,8 +24,9 @@ bool QueueRoots(const nlohmann::json& json, TreeLoader& loader, ContentErrors& e
     bool ok = true;
     for (auto it = json.begin(); it != json.end(); ++it) {
         if (it.key() != "roots") {
-            ReadContext::Scope s(ctx, it.key());
-            ctx.Error("unknown key \"" + it.key() + "\"");
+            const std::string shown = CutForMessage(it.key());
+            ReadContext::Scope s(ctx, shown);
+            ctx.Error("unknown key \"" + shown + "\"");
             ok = false;
         }
     }
@@ -234,8 +235,9 @@ std::vector<std::string> ReadSceneIndex(Runtime& runtime, ContentErrors& errors)
     }
     for (auto it = json->begin(); it != json->end(); ++it) {
         if (it.key() != "scenes") {
-            ReadContext::Scope s(ctx, it.key());
-            ctx.Error("unknown key \"" + it.key() + "\" (the index has only \"scenes\")");
+            const std::string shown = CutForMessage(it.key());
+            ReadContext::Scope s(ctx, shown);
+            ctx.Error("unknown key \"" + shown + "\" (the index has only \"scenes\")");
         }
     }
     ReadContext::Scope s(ctx, "scenes");

@@ -4,6 +4,7 @@
 
 #include "engine/content/Assets.h"
 #include "engine/content/ContentLimits.h"
+#include "engine/reflect/JsonText.h"
 
 namespace engine {
 
@@ -108,7 +109,8 @@ void TreeLoader::Build(const Work& work) {
     for (auto it = j.begin(); it != j.end(); ++it) {
         if (std::find(std::begin(kObjectKeys), std::end(kObjectKeys), it.key()) != std::end(kObjectKeys))
             continue;
-        ReadContext::Scope scope(ctx, it.key());
+        const std::string shown = CutForMessage(it.key());
+        ReadContext::Scope scope(ctx, shown);
         if (const TransformKind* k = _types->FindTransformBlock(it.key())) {
             if (kind) {
                 ctx.Error("an object has one transform block; \"" + blockKey + "\" is given already");
@@ -118,7 +120,7 @@ void TreeLoader::Build(const Work& work) {
             block = &it.value();
             blockKey = it.key();
         } else {
-            ctx.Error("unknown key \"" + it.key() + "\"");
+            ctx.Error("unknown key \"" + shown + "\"");
         }
     }
     if (!kind)

@@ -8,13 +8,15 @@
 #include "engine/content/ContentLimits.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/PhysicsModule.h"
+#include "engine/reflect/JsonText.h"
 #include "engine/reflect/ReadContext.h"
 
 namespace engine {
 namespace {
 
 [[noreturn]] void Fail(std::string_view source, const std::string& what) {
-    throw std::runtime_error(std::string(source) + ": " + what);
+    // Names and keys come from the file: a long one is cut, not copied whole into the message.
+    throw std::runtime_error(std::string(source) + ": " + CutForMessage(what, 300));
 }
 
 int LayerIndex(const std::string& text, std::string_view source, const std::string& field) {
@@ -103,13 +105,15 @@ void LoadPhysicsLayers(Runtime& runtime, const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in)
         throw std::runtime_error(file.string() + ": cannot open the physics layer file");
-    // Read within the content limits like every content file.
-    std::string text(ContentLimits::kMaxFileBytes + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    if (text.size() > ContentLimits::kMaxFileBytes)
-        throw std::runtime_error(file.string() + ": the file has more than " +
-                                 std::to_string(ContentLimits::kMaxFileBytes) + " bytes");
+    // Read within the content limits like every content file, in chunks as ContentRoot::ReadText does.
+    std::string text;
+    char chunk[16 * 1024];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+        text.append(chunk, static_cast<std::size_t>(in.gcount()));
+        if (text.size() > ContentLimits::kMaxFileBytes)
+            throw std::runtime_error(file.string() + ": the file has more than " +
+                                     std::to_string(ContentLimits::kMaxFileBytes) + " bytes");
+    }
     std::string error;
     const std::optional<nlohmann::json> doc = ParseJsonText(text, ContentLimits::Json(), error);
     if (!doc)

@@ -1,5 +1,7 @@
 #include "engine/reflect/FieldTable.h"
 
+#include "engine/reflect/JsonText.h"
+
 namespace engine {
 
 bool TypeFields::ReadObject(void* object, const nlohmann::json& j, ReadContext& ctx,
@@ -13,10 +15,11 @@ bool TypeFields::ReadObject(void* object, const nlohmann::json& j, ReadContext& 
         const std::string& key = it.key();
         if (std::find(ignored.begin(), ignored.end(), key) != ignored.end())
             continue;
-        ReadContext::Scope scope(ctx, key);
         const FieldInfo* field = Find(key);
+        // An unknown key may be as long as the file: the message shows only its start.
+        ReadContext::Scope scope(ctx, field ? key : CutForMessage(key));
         if (!field) {
-            ctx.Error("unknown field \"" + key + "\"");
+            ctx.Error("unknown field \"" + CutForMessage(key) + "\"");
             ok = false;
             continue;
         }

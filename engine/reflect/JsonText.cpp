@@ -130,7 +130,12 @@ std::optional<nlohmann::ordered_json> ParseOrderedJsonText(std::string_view text
 std::string CutForMessage(std::string_view text, std::size_t maxChars) {
     if (text.size() <= maxChars)
         return std::string(text);
-    return std::string(text.substr(0, maxChars > 3 ? maxChars - 3 : 0)) + "...";
+    // The cut never splits a UTF-8 sequence: a message holding half a character could not be written into
+    // a JSON report (the library refuses invalid UTF-8).
+    std::size_t keep = maxChars > 3 ? maxChars - 3 : 0;
+    while (keep > 0 && (static_cast<unsigned char>(text[keep]) & 0xC0) == 0x80)
+        --keep;
+    return std::string(text.substr(0, keep)) + "...";
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/reflect/ReadContext.h"
 
+#include "engine/reflect/JsonText.h"
+
 namespace engine {
 
 std::string DescribeJson(const nlohmann::json& value) {
@@ -13,12 +15,13 @@ std::string DescribeJson(const nlohmann::json& value) {
         case nlohmann::json::value_t::discarded:
             return "nothing";
         case nlohmann::json::value_t::string: {
-            // Only the start of a long string is copied into the message.
+            // Only the start of a long string is copied into the message, cut at a character boundary: a
+            // string cut inside a UTF-8 sequence would make the library's dump throw.
             const auto& full = value.get_ref<const std::string&>();
-            std::string text = nlohmann::json(full.substr(0, 40)).dump();
-            if (text.size() > 40 || full.size() > 40)
-                text = text.substr(0, 37) + "...";
-            return text;
+            std::string start = CutForMessage(full, 43);
+            if (start.size() < full.size())
+                start.resize(start.size() - 3);  // the "..." comes after the quotes are cut off
+            return CutForMessage(nlohmann::json(start).dump(), 40);
         }
         default: {
             std::string text = value.dump();

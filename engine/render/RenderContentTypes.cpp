@@ -10,6 +10,7 @@
 #include "engine/content/RecordTypes.h"
 #include "engine/core/Runtime.h"
 #include "engine/reflect/FieldCodec.h"
+#include "engine/reflect/JsonText.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -55,7 +56,7 @@ LoadedAsset LoadMaterial(AssetLoad& load) {
         for (const ShaderInfo& s : AllShaders()) {
             names += (names.empty() ? "" : ", ") + s.name;
         }
-        load.Error("/shader: unknown shader \"" + shader + "\" (one of " + names + ")");
+        load.Error("/shader: unknown shader \"" + CutForMessage(shader) + "\" (one of " + names + ")");
         return {};
     }
     auto material = std::make_shared<Material>(Stem(load.AssetPath()), shader);
@@ -65,7 +66,8 @@ LoadedAsset LoadMaterial(AssetLoad& load) {
             continue;
         }
         if (key != "properties") {
-            load.Error("/" + key + ": unknown member (a material has \"shader\" and \"properties\")");
+            load.Error("/" + CutForMessage(key) +
+                       ": unknown member (a material has \"shader\" and \"properties\")");
             ok = false;
             continue;
         }
@@ -83,15 +85,15 @@ LoadedAsset LoadMaterial(AssetLoad& load) {
             const auto& v = item.value();
             const auto known = std::find_if(info.properties.begin(), info.properties.end(),
                                             [&](const ShaderProperty& p) { return p.name == name; });
-            const std::string where = "/properties/" + name + ": ";
+            const std::string where = "/properties/" + CutForMessage(name) + ": ";
             if (known == info.properties.end()) {
                 std::string names;
                 for (const ShaderProperty& p : info.properties) {
                     if (!std::holds_alternative<bool>(p.defaultValue))
                         names += (names.empty() ? "" : ", ") + std::string(p.name);
                 }
-                load.Error(where + "shader \"" + shader + "\" has no property \"" + name + "\" (one of " +
-                           names + ")");
+                load.Error(where + "shader \"" + shader + "\" has no property \"" + CutForMessage(name) +
+                           "\" (one of " + names + ")");
                 ok = false;
                 continue;
             }
@@ -166,13 +168,13 @@ LoadedAsset LoadGeneratedSprite(AssetLoad& load) {
     std::string imagePath;    // "image": the sprite's pixels come from this file instead of a shape
     std::string shapeMember;  // the first member that describes a generated shape
     bool ok = true;
+    // Read by the content field codecs, so each number is checked in the type it is stored in as every
+    // content field is: 1e39 is no float (it would be stored as infinity) and 1e10 no int (its conversion
+    // would be undefined).
     const auto number = [&](const std::string& key, const nlohmann::json& v, auto& out) {
-        if (!v.is_number()) {
-            load.Error("/" + key + ": expected a number, got " + DescribeJson(v));
-            ok = false;
-            return;
-        }
-        out = v.get<std::remove_reference_t<decltype(out)>>();
+        ReadContext ctx(load.File(), load.Errors());
+        const ReadContext::Scope scope(ctx, key);
+        ok = FieldCodec<std::remove_reference_t<decltype(out)>>::Read(v, out, ctx) && ok;
     };
     for (const auto& [key, v] : json->items()) {
         if (key != "image" && key != "border" && shapeMember.empty())
@@ -230,7 +232,7 @@ LoadedAsset LoadGeneratedSprite(AssetLoad& load) {
                 ok = false;
             }
         } else {
-            load.Error("/" + key + ": unknown member");
+            load.Error("/" + CutForMessage(key) + ": unknown member");
             ok = false;
         }
     }
@@ -247,7 +249,8 @@ LoadedAsset LoadGeneratedSprite(AssetLoad& load) {
             pixels = GenerateSprite(desc);
         } else {
             if (ContentKindOf(imagePath) != ContentKind::Sprite || imagePath.ends_with(".json")) {
-                load.Error("/image: \"" + imagePath + "\" is not an image file under sprites/");
+                load.Error("/image: \"" + CutForMessage(imagePath) +
+                           "\" is not an image file under sprites/");
                 return {};
             }
             const ContentRoot::Resolved file = load.Root().Resolve(imagePath);

@@ -3,6 +3,7 @@
 // open intact (nothing set aside, no diagnostics) and its money and level must never have gone backwards.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -76,6 +77,43 @@ TEST(Durability, SigkillAtRandomMomentsNeverLosesOrCorruptsSavedProgress) {
     }
     // The kills fell while playing, not only during start-up: progress was saved along the way.
     EXPECT_GT(progressed, 0);
+}
+
+TEST(Durability, AFileSizeLimitIsAFullDiskNotTheEndOfTheGame) {
+    // Under `ulimit -f` a write past the limit raises SIGXFSZ: the game must take it as a full disk (play
+    // goes on, nothing saved is lost), not die at its first save.
+    testsupport::TempFolder folder;
+    const std::filesystem::path profile = folder.Path() / "profile";
+    std::filesystem::create_directories(profile);
+    {
+        engine::SettingsStore::Options options;
+        options.folder = profile;
+        engine::SettingsStore store(options);
+        store.SetInt(Keys::MONEY, 70);
+        store.SetInt(Keys::CURRENT_LEVEL, 3);
+    }
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Two pages of the store's log: the game's first writes at start-up already go past it.
+        const rlimit limit{8192, 8192};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        app::Options o;
+        o.mode = app::Mode::Headless;
+        o.profileDir = profile.string();
+        o.contentDir = WC_TEST_CONTENT_DIR;
+        o.seed = 1;
+        o.autoplay = true;
+        o.frames = 300;
+        ::_exit(app::RunHeadlessGame(o));
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_FALSE(WIFSIGNALED(status)) << "the game was ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const Progress now = Reopen(profile, 0);
+    EXPECT_GE(now.money, 70);
+    EXPECT_GE(now.level, 3);
 }
 
 }  // namespace

@@ -96,6 +96,18 @@ std::vector<LimitCase> Cases() {
         {"long string cut in the message", "templates/a.json",
          R"({"name": "A", "active": ")" + std::string(100000, 'y') + R"("})",
          "/active: expected a boolean, got \"" + std::string(36, 'y') + "..."},
+        {"long string cut inside a character", "templates/a.json",
+         R"({"name": "A", "active": ")" + std::string(39, 'y') + Repeat("\u00e9", 100) + R"("})",
+         "/active: expected a boolean, got \"" + std::string(36, 'y') + "..."},
+        {"long unknown key cut in the message", "templates/a.json",
+         R"({"name": "A", ")" + std::string(100000, 'k') + R"(": 1})",
+         "/" + std::string(57, 'k') + "...: unknown key \"" + std::string(57, 'k') + "...\""},
+        {"long unknown field cut in the message", "templates/a.json",
+         R"({"name": "A", "components": [{"type": "Health", ")" + std::string(100000, 'f') + R"(": 1}]})",
+         "/components/0/" + std::string(57, 'f') + "...: unknown field \"" + std::string(57, 'f') + "...\""},
+        {"long unknown key of a scene cut in the message", "scenes/s.json",
+         R"({"roots": [], ")" + std::string(100000, 'k') + R"(": 1})",
+         "unknown key \"" + std::string(57, 'k')},
         {"a field's reading throws", "templates/a.json",
          R"({"name": "A", "components": [{"type": "FragileHolder", "fragile": {}}]})",
          "/components/0/fragile: [json.exception.out_of_range.403] key 'missing' not found"},
@@ -158,7 +170,9 @@ TEST(ContentLimits, ValidateReportsAnUnlistableOrForeignRootAndEnds) {
         std::filesystem::create_symlink("loop", root.dir / "templates" / "loop");
         std::ostringstream out, err;
         EXPECT_EQ(app::RunValidate(root.dir, out, err, RegisterTestTypes), 1);
-        EXPECT_NE(err.str().find("templates/loop: "), std::string::npos) << err.str();
+        EXPECT_NE(err.str().find(root.dir.generic_string() + "/templates/loop: "), std::string::npos)
+            << err.str();
+        EXPECT_EQ(err.str().find(root.dir.generic_string() + "//"), std::string::npos) << err.str();
     }
     for (const char* foreign : {"/proc", "/etc"}) {
         std::ostringstream out, err;

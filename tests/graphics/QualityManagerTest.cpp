@@ -128,6 +128,12 @@ TEST(GraphicsSettingsParse, HostileTextIsAnErrorAndValidateChecksTheResourceLike
          "SettingLevels.Low.GeneralAntiAliasing: integer 4294967297 is out of range"},
         {R"({"SettingLevels":{"Low":{"PostProcessEnabled":")" + std::string(10000, 'z') + R"("}}})",
          "SettingLevels.Low.PostProcessEnabled: expected true or false, got \"zzzz"},
+        // A long string whose cut falls inside a character, a member name as long as the text.
+        {R"({"SettingLevels":{"Low":{"PostProcessEnabled":")" + std::string(39, 'z') +
+             "\u00e9\u00e9\u00e9\"}}}",
+         "SettingLevels.Low.PostProcessEnabled: expected true or false, got \"zzzz"},
+        {R"({"SettingLevels":{")" + std::string(10000, 'L') + R"(":1}})",
+         "SettingLevels." + std::string(83, 'L') + "...: expected an object"},
     };
     for (const auto& [text, expected] : cases) {
         try {

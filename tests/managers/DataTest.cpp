@@ -125,8 +125,15 @@ TEST(MData, ShorterStoredSkinListIsExtendedWithLockedSkins) {
 }
 
 TEST(MData, UnreadableSkinListIsKeptAsideAndPlayStartsFromTheDefaults) {
-    const char* bad[] = {"not json", R"({"IsUnlocked":true})", R"([{"IsUnlocked":1}])", R"([true])"};
-    for (const char* text : bad) {
+    // Hostile text too: nested 10^5 levels deep (a recursive walk would overflow the stack), a number beyond
+    // a double.
+    const std::string bad[] = {"not json",
+                               R"({"IsUnlocked":true})",
+                               R"([{"IsUnlocked":1}])",
+                               R"([true])",
+                               std::string(100000, '[') + std::string(100000, ']'),
+                               R"([{"IsUnlocked":true},1e400])"};
+    for (const std::string& text : bad) {
         World w;
         w.OpenStore().SetString(Keys::SKIN_ITEMS, text);
         w.AddCore({2});
@@ -139,6 +146,7 @@ TEST(MData, UnreadableSkinListIsKeptAsideAndPlayStartsFromTheDefaults) {
         const auto errors = w.Texts(engine::LogKind::Error);
         ASSERT_EQ(errors.size(), 1u) << text;
         EXPECT_NE(errors[0].find("[MData]"), std::string::npos) << errors[0];
+        EXPECT_LT(errors[0].size(), 400u) << "the stored text is not copied into the message";
         EXPECT_NE(w.diagnostics.str().find("SkinItemsData.corrupt"), std::string::npos);
         EXPECT_TRUE(w.unhandled.empty());
     }

@@ -289,9 +289,9 @@ TEST_F(MaterialFiles, MaterialJsonLoadsShaderAndProperties) {
 
 TEST_F(MaterialFiles, BadMaterialAndSpriteFilesNameTheProblem) {
     const struct {
-        const char* path;
-        const char* text;
-        const char* message;
+        std::string path;
+        std::string text;
+        std::string message;
     } cases[] = {
         {"materials/a.json", R"({"shader": "Shiny"})", "unknown shader \"Shiny\""},
         {"materials/b.json", R"({"shader": "Lit", "properties": {"_Color": "red"}})", "/properties/_Color"},
@@ -305,6 +305,9 @@ TEST_F(MaterialFiles, BadMaterialAndSpriteFilesNameTheProblem) {
         {"materials/i.json", R"({"shader": "Lit", "properties": {"_Color": 0.5}})", "/properties/_Color"},
         {"materials/j.json", R"({"shader": "Crack", "properties": {"_Cutoff": [1, 1, 1]}})",
          "/properties/_Cutoff: expected a finite number"},
+        // A name as long as the file is cut in the message.
+        {"materials/k.json", R"({"shader": "Lit", "properties": {")" + std::string(100000, 'p') + R"(": 1}})",
+         "has no property \"" + std::string(57, 'p') + "...\""},
         {"sprites/d.json", R"({"shape": "hexagon"})", "/shape"},
         {"sprites/e.json", R"({"shape": "circle", "width": 0})", "size"},
         {"sprites/f.json", R"({"shape": "circle", "border": -1})", "/border"},
@@ -317,6 +320,11 @@ TEST_F(MaterialFiles, BadMaterialAndSpriteFilesNameTheProblem) {
         {"sprites/l.json", R"({"image": "sprites/tile.png", "border": [4, 0, 5, 0]})", "larger than the 8x6"},
         {"sprites/m.json", R"({"image": "materials/a.json"})", "not an image file under sprites/"},
         {"sprites/n.json", R"({"image": 3})", "/image: expected"},
+        // Numbers are checked in the type they are stored in: no int from 1e10, no infinite float.
+        {"sprites/o.json", R"({"shape": "circle", "width": 1e10})",
+         "/width: expected an integer, got 10000000000.0"},
+        {"sprites/p.json", R"({"shape": "roundedRect", "radius": 1e39})",
+         "/radius: expected a finite number, got 1e+39"},
     };
     SavePng((dir / "sprites/tile.png").string(), Image(8, 6));
     for (const auto& c : cases) {

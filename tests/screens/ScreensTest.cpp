@@ -27,6 +27,18 @@ TEST_F(LobbyTest, AFreshProfileShowsLevelOneAndNoMoneyAndPlayStartsOnce) {
     EXPECT_LT(std::stoi(TextOf(lobby->_moneyText)), 120) << "the coin counter counts up to paid money";
     rt.Step(60);
     EXPECT_EQ(TextOf(lobby->_moneyText), "120") << "and arrives within a second";
+
+    // Up to the largest money: every number on the way fits (the float steps reach 2^31).
+    Data()->Money.Set(2147483000);
+    rt.Step(60);
+    Data()->Money.Set(2147483647);
+    for (int frame = 0; frame < 60; ++frame) {
+        rt.Step();
+        const long long shown = std::stoll(TextOf(lobby->_moneyText));
+        EXPECT_GE(shown, 2147483000LL);
+        EXPECT_LE(shown, 2147483647LL);
+    }
+    EXPECT_EQ(TextOf(lobby->_moneyText), "2147483647");
 }
 
 TEST_F(LobbyTest, SettingsTogglesTintTheirButtons) {
@@ -235,6 +247,18 @@ TEST_F(DevPanelButtonsTest, LevelStepsReloadWithoutRewardAndBackFromZeroStoresMi
     EXPECT_EQ(backgroundChanges, 1) << "stepping back keeps it";
     Click(panel->addMoneyButton);
     EXPECT_EQ(Data()->Money.Value(), 500);
+}
+
+TEST_F(DevPanelButtonsTest, MoneyAndLevelStepsSaturateAtTheLargestValues) {
+    auto& store = rt.Holder<M::SettingsStoreHolder>()->Store();
+    Data()->Money.Set(2147483600);
+    Click(panel->addMoneyButton);
+    EXPECT_EQ(Data()->Money.Value(), 2147483647) << "+500 near the top must not wrap negative";
+    EXPECT_EQ(store.GetInt(M::MData::PrefsNames::MONEY, 0), 2147483647);
+    Data()->CurrentLevelNumber.Set(M::MData::kMaxLevelNumber);
+    Click(panel->nextLevelButton);
+    EXPECT_EQ(Data()->CurrentLevelNumber.Value(), M::MData::kMaxLevelNumber);
+    EXPECT_EQ(store.GetInt(M::MData::PrefsNames::CURRENT_LEVEL, 0), M::MData::kMaxLevelNumber);
 }
 
 TEST_F(DevPanelButtonsTest, TheQualityButtonCyclesInEnumOrderStoringEachStep) {
