@@ -48,8 +48,13 @@ constexpr float kFlipAhead = 0.2f;
 // knocks it out soon after (HumanRagdoll). The planner does not aim at a figure this far below the platform.
 constexpr float kLowFigure = 1;
 // The centre part sends a ball up with a random sideways share (±xVectorFromPlatformCenter): its bounce is
-// judged over this many evenly spread shares, by how close it passes on average.
-constexpr int kCentreSpreadSamples = 3;
+// flown with this many evenly spread shares and judged by the share of them that hit (or, when none does,
+// by how close they pass on average).
+constexpr int kCentreSpreadSamples = 5;
+// After this many plans in a row without a hit the player stops trusting its prediction (a ledge or an
+// obstacle it does not model keeps turning the shot away) and tries the parts in turn, as a person would
+// who sees the same shot miss again and again.
+constexpr int kRallyPlans = 6;
 
 // x folded into [-kWallX, kWallX] as a ball bouncing between the walls would be.
 float FoldBetweenWalls(float x) {
@@ -125,6 +130,15 @@ public:
         // settle on it.
         if (landing != _plannedBall || std::fabs(landingX - _plannedLandingX) > kLandingTolerance ||
             _enemies.size() != _plannedEnemies) {
+            // Plans since the last hit on a figure (the damage tally moves with every hit).
+            const int tally = game->CurrentReward.Value();
+            if (tally != _tallyAtHit || game->Level() != _rallyLevel.Get()) {
+                _tallyAtHit = tally;
+                _rallyLevel = engine::Handle<CGame::LevelInfo>(game->Level());
+                _plansWithoutHit = 0;
+            } else {
+                ++_plansWithoutHit;
+            }
             _partOffset = BestPartOffset(runtime, *platform, landingX, platformPos.y, g);
             _plannedBall = landing;
             _plannedLandingX = landingX;
@@ -285,17 +299,21 @@ private:
         for (const engine::Vec3& e : _enemies)
             if (!(e.y < y - kLowFigure))
                 _targets.push_back(e);
-        float bestOffset = 0;
-        float bestCost = std::numeric_limits<float>::max();
-        for (const Part& part : _parts) {
-            const float cost = PlanCost(part, landingX, y, g, kPlanDepth);
-            if (cost < bestCost) {
-                bestCost = cost;
-                engine::Transform* child = platform.Find(part.name);
-                bestOffset = child ? child->Position().x - platform.Position().x : 0;
+        const Part* best = &_parts[0];
+        if (_plansWithoutHit >= kRallyPlans) {
+            best = &_parts[static_cast<std::size_t>(_plansWithoutHit) % _parts.size()];
+        } else {
+            float bestCost = std::numeric_limits<float>::max();
+            for (const Part& part : _parts) {
+                const float cost = PlanCost(part, landingX, y, g, kPlanDepth);
+                if (cost < bestCost) {
+                    bestCost = cost;
+                    best = &part;
+                }
             }
         }
-        return bestOffset;
+        engine::Transform* child = platform.Find(best->name);
+        return child ? child->Position().x - platform.Position().x : 0;
     }
 
     struct Part {
@@ -327,14 +345,19 @@ private:
             return Fly(part.vx, part.vy, x, y, g);
         Flight middle = Fly(part.vx, part.vy, x, y, g);
         float sum = middle.closest;
+        int hits = middle.closest < kHitDistance;
         for (int i = 0; i < kCentreSpreadSamples; ++i) {
             if (2 * i == kCentreSpreadSamples - 1)
                 continue;  // the middle one, flown above
             const float share =
                 2.f * static_cast<float>(i) / static_cast<float>(kCentreSpreadSamples - 1) - 1;
-            sum += Fly(part.vx + share * part.spread, part.vy, x, y, g).closest;
+            const float closest = Fly(part.vx + share * part.spread, part.vy, x, y, g).closest;
+            sum += closest;
+            hits += closest < kHitDistance;
         }
-        middle.closest = sum / kCentreSpreadSamples;
+        // Some shares hit: as good as a sure hit that far off as the others miss; none: the average miss.
+        middle.closest = hits > 0 ? kHitDistance * (1 - static_cast<float>(hits) / kCentreSpreadSamples)
+                                  : sum / kCentreSpreadSamples;
         return middle;
     }
 
@@ -407,6 +430,9 @@ private:
     float _plannedLandingX = 0;
     std::size_t _plannedEnemies = 0;  // living figures when the plan was made
     int _plans = 0;
+    int _plansWithoutHit = 0;
+    int _tallyAtHit = -1;
+    engine::Handle<CGame::LevelInfo> _rallyLevel;
 };
 
 }  // namespace

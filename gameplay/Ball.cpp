@@ -33,6 +33,7 @@ void Ball::Start() {
 void Ball::OnEnabled() {
     locker = false;
     _lastPlayTime = GetRuntime().Time().GameTime();
+    _lastFigureTime = _lastPlayTime;
     if (_stranded) {
         _stranded = false;
         if (auto* body = GetObject().GetComponent<engine::Rigidbody>())
@@ -103,6 +104,7 @@ void Ball::CollisionWithPlatform(const engine::Collision& collision) {
         Feel::PlayContactSound(SoundType::PlatformBounce);
     } else if (layer == _layers.enemy || layer == _layers.minion) {
         _lastPlayTime = GetRuntime().Time().GameTime();
+        _lastFigureTime = _lastPlayTime;
         if (!(timer > kHitWindow))
             return;
         BounceVelocity(collision, _speedBounce);
@@ -183,7 +185,9 @@ engine::Routine Ball::HitReaction(engine::Handle<engine::SceneObject> hit,
 }
 
 void Ball::CheckYPosition() {
-    if (!locker && !_stranded && GetRuntime().Time().GameTime() - _lastPlayTime > kStrandedSeconds) {
+    const double now = GetRuntime().Time().GameTime();
+    if (!locker && !_stranded &&
+        (now - _lastPlayTime > kStrandedSeconds || now - _lastFigureTime > kIdleSeconds)) {
         if (engine::Rigidbody* body = rootBody.Get()) {
             _stranded = true;
             body->SetDetectCollisions(false);

@@ -19,7 +19,10 @@
 // - A stranded ball drops out (a deviation that keeps every level finite): a ball that has touched neither
 //   the platform nor a figure for kStrandedSeconds (bouncing for ever between pads, ledges or obstacles
 //   where it can neither fall nor reach a figure) stops colliding and falls out of the arena, and is then
-//   lost like any other ball. It collides again at its next enable.
+//   lost like any other ball. It collides again at its next enable. A ball that the platform keeps up but
+//   that touches no figure for kIdleSeconds is stranded the same way: a shot that can reach no figure (a
+//   roof or a shield the player keeps bouncing it into) must not hold the level open for ever; once every
+//   ball is out the level is lost, and its retry starts the figures afresh.
 // - A collision without contact points (none are reported on exit only) keeps the previous normal.
 #include <memory>
 
@@ -50,6 +53,9 @@ public:
     static constexpr float kHitWindow = 0.15f;
     // Game seconds a ball may fly without touching the platform or a figure before it is stranded.
     static constexpr double kStrandedSeconds = 20;
+    // Game seconds a ball may stay in play without touching a figure (kept up by the platform) before it is
+    // stranded too.
+    static constexpr double kIdleSeconds = 60;
 
     // --- authored / set by the spawner -------------------------------------------------------------------
     int damageWeapon = 0;
@@ -124,7 +130,8 @@ private:
     float _speedBounce = 0;
     float _lastDecalSpawnTime = 0;
     float _lastEmojiSpawnTime = 0;
-    double _lastPlayTime = 0;  // game time of the last platform or figure contact (or of the enable)
+    double _lastPlayTime = 0;    // game time of the last platform or figure contact (or of the enable)
+    double _lastFigureTime = 0;  // game time of the last figure contact (or of the enable)
     bool _stranded = false;
 };
 

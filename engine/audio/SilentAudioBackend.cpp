@@ -11,7 +11,10 @@ VoiceId SilentAudioBackend::Play(const std::shared_ptr<const AudioClip>& clip, f
     volume = std::clamp(volume, 0.f, 1.f);
     const VoiceId id = next_++;
     voices_.push_back({id, clip, volume, loop, now_ + clip->Duration()});
+    if (played_.size() >= kPlayedKept)
+        played_.erase(played_.begin(), played_.begin() + kPlayedKept / 2);
     played_.push_back({clip->name, volume, now_, loop});
+    ++totalPlayed_;
     return id;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // An audio backend without a device: voices start, last exactly their clip's duration (or until stopped,
 // when looping) and end in Update(), as on a real device, so game code that waits for a sound behaves the
-// same. Every Play is recorded (clip name, volume, time) for tests and headless reports.
+// same. Every Play is recorded (clip name, volume, time) for tests and headless reports; the record keeps
+// the latest plays only (at least kPlayedKept / 2 of them, dropping the older half when it is full), so a
+// long headless run does not grow with every sound it ever played. TotalPlayed counts them all.
 #include <string>
 #include <vector>
 
@@ -28,8 +30,10 @@ public:
     double Now() const { return now_; }
     size_t PlayingCount() const { return voices_.size(); }
     float VolumeOf(VoiceId voice) const;  // 0 when not playing
+    static constexpr size_t kPlayedKept = 4096;
     const std::vector<PlayRecord>& Played() const { return played_; }
     void ClearPlayed() { played_.clear(); }
+    size_t TotalPlayed() const { return totalPlayed_; }
 
 private:
     struct Voice {
@@ -45,6 +49,7 @@ private:
     double now_ = 0;
     std::vector<Voice> voices_;
     std::vector<PlayRecord> played_;
+    size_t totalPlayed_ = 0;
 };
 
 }  // namespace engine::audio

@@ -70,6 +70,8 @@ void AnalyticsSink::Record(std::string_view name, nlohmann::json parameters) {
             Report(fmt::format("analytics: cannot write {} to {}: {}", event.event, _file.string(),
                                std::strerror(errno)));
     }
+    if (_events.size() >= kEventsKept)
+        _events.erase(_events.begin(), _events.begin() + kEventsKept / 2);
     _events.push_back(std::move(event));
 }
 

@@ -56,6 +56,9 @@ public:
     void SetEnabled(bool enabled) { _enabled = enabled; }
     bool Enabled() const { return _enabled; }
 
+    // The latest events (at least kEventsKept / 2: the older half goes when the list is full, so a long
+    // session does not grow with every event it sent); the file, when there is one, keeps them all.
+    static constexpr std::size_t kEventsKept = 4096;
     const std::vector<AnalyticsEvent>& Events() const { return _events; }
     const std::filesystem::path& File() const { return _file; }
 

@@ -123,6 +123,32 @@ TEST(BallHits, PlatformPartsDecideTheDirection) {
     EXPECT_NEAR(ball.rootBody->Velocity().y, -9, 1e-3f);
 }
 
+// A ball the platform keeps up that touches no figure for a minute drops out like a stranded one; a
+// figure contact restarts its clock.
+TEST(FallWatch, ABallThatTouchesNoFigureForAMinuteIsStranded) {
+    Arena a(1, 1);
+    Ball& ball = a.BallAt(0);
+    HumanRagdoll& enemy = a.Ragdoll("Enemy");
+    enemy.outOfPlayHeight = -1e9f;  // no net here: the figure falls, and must stay in play
+    auto& platform =
+        engine::Instantiate(a.w.rt, *a.w.assets.Load<engine::Template>("templates/units/Platform.json"));
+    const auto keepUp = [&](int seconds) {
+        for (int s = 0; s < seconds; ++s) {
+            FakeCollision centre(*platform.Find("Center"), {0, 1, 0});
+            ball.CollisionWithPlatform(centre.collision);
+            a.w.Frames(50);
+        }
+    };
+    keepUp(30);
+    enemy.health = 100000;
+    FakeCollision touch(a.Bone(enemy), {0, 1, 0});
+    ball.CollisionWithPlatform(touch.collision);
+    keepUp(58);
+    EXPECT_FALSE(ball.Stranded());
+    keepUp(4);
+    EXPECT_TRUE(ball.Stranded());
+}
+
 TEST(FallWatch, LosingTheLastBallFailsOneFrameLaterOnlyWhileAnEnemyLives) {
     Arena a(1, 2);
     Ball& first = a.BallAt(0);
