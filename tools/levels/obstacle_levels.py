@@ -219,7 +219,7 @@ def L11(lv):  # flippers: figures up the sides, flippers send wide balls back to
 
 def L12(lv):  # a press on the centre path
     lv.nets += [net("NetCenter", 0, 26, 14)]
-    lv.enemy(0, 26, 25)
+    lv.enemy(0, 26, 50)
     lv.press(0, 6)
     lv.ball(-6, 0)
     lv.ball(6, 36)
