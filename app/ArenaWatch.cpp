@@ -24,7 +24,8 @@ void ArenaWatch::OnFixedStepsDone(engine::Runtime& runtime) {
         _nan.clear();
     }
     for (engine::Rigidbody* body : runtime.FindObjectsOfType<engine::Rigidbody>()) {
-        if (!body->InSimulation())
+        // A stranded ball no longer collides: it drops out through whatever is in its way, by design.
+        if (!body->InSimulation() || !body->detectCollisions)
             continue;
         const engine::Vec3 p = body->Position();
         const auto id = reinterpret_cast<std::uintptr_t>(body->HandleBlockOf());

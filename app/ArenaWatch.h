@@ -1,6 +1,7 @@
 #pragma once
 // Counts, over a headless run, the physics bodies that left the arena (through a wall, the ceiling or a
-// pane: falling out of the bottom is how a ball is lost, and is not counted) and the bodies whose pose
+// pane: falling out of the bottom is how a ball is lost, and is not counted, nor is a body that no longer
+// collides, as a stranded ball drops out through a wall) and the bodies whose pose
 // turned NaN; each body is counted once per level it is in (and named on stderr), so a pooled figure's limb
 // that escapes again in a later level is counted again there. Checked after the fixed steps of every 10th
 // frame.

@@ -224,6 +224,7 @@ TEST(Ragdoll, EnemyDamageCountsEachHitUpToTheHealthItTook) {
 // in play reaches it) is out two seconds later: it dies as a killed one does, so the level can still end.
 TEST(Ragdoll, AFigureBelowThePlatformLineIsKnockedOutAndTheLevelIsWon) {
     Arena a(1, 1);  // no nets here: the figure falls from y 40
+    a.BallAt(0).rootBody->Teleport({25, 10, 0}, engine::Quat::Identity());  // out of the figure's way
     HumanRagdoll& enemy = a.Ragdoll("Enemy");
     engine::SceneObject& figure = enemy.GetObject();
     int frame = 0;
