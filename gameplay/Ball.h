@@ -55,7 +55,7 @@ public:
     static constexpr double kStrandedSeconds = 20;
     // Game seconds a ball may stay in play without touching a figure (kept up by the platform) before it is
     // stranded too.
-    static constexpr double kIdleSeconds = 60;
+    static constexpr double kIdleSeconds = 120;
 
     // --- authored / set by the spawner -------------------------------------------------------------------
     int damageWeapon = 0;

@@ -123,9 +123,9 @@ TEST(BallHits, PlatformPartsDecideTheDirection) {
     EXPECT_NEAR(ball.rootBody->Velocity().y, -9, 1e-3f);
 }
 
-// A ball the platform keeps up that touches no figure for a minute drops out like a stranded one; a
+// A ball the platform keeps up that touches no figure for two minutes drops out like a stranded one; a
 // figure contact restarts its clock.
-TEST(FallWatch, ABallThatTouchesNoFigureForAMinuteIsStranded) {
+TEST(FallWatch, ABallThatTouchesNoFigureForTwoMinutesIsStranded) {
     Arena a(1, 1);
     Ball& ball = a.BallAt(0);
     HumanRagdoll& enemy = a.Ragdoll("Enemy");
@@ -143,7 +143,8 @@ TEST(FallWatch, ABallThatTouchesNoFigureForAMinuteIsStranded) {
     enemy.health = 100000;
     FakeCollision touch(a.Bone(enemy), {0, 1, 0});
     ball.CollisionWithPlatform(touch.collision);
-    keepUp(58);
+    static_assert(Ball::kIdleSeconds == 120);
+    keepUp(118);
     EXPECT_FALSE(ball.Stranded());
     keepUp(4);
     EXPECT_TRUE(ball.Stranded());

@@ -278,8 +278,8 @@ def L17(lv):  # flippers and a bumper above the middle
 
 def L18(lv):  # a mover and a press
     lv.nets += [net("NetLeft", -16, 26), net("NetRight", 16, 26)]
-    lv.enemy(-16, 26, 45)
-    lv.enemy(16, 26, 45)
+    lv.enemy(-16, 26, 55)
+    lv.enemy(16, 26, 55)
     lv.press(0, 4)
     lv.mover((-20, 16), (20, 16), size=(8, 1.2), time=3)
     lv.ball(-8, 0)
@@ -325,8 +325,8 @@ def L21(lv):  # a press and a rotator
 
 def L22(lv):  # a mover and bumpers
     lv.nets += [net("NetLeft", -16, 28), net("NetRight", 16, 28)]
-    lv.enemy(-16, 28, 45)
-    lv.enemy(16, 28, 45)
+    lv.enemy(-16, 28, 55)
+    lv.enemy(16, 28, 55)
     lv.mover((-18, 8), (18, 8), size=(8, 1.2), time=3)
     lv.lit(-22, 16)
     lv.lit(22, 16)
