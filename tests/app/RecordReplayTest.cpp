@@ -39,7 +39,7 @@ TEST(RecordReplay, ARecordedSessionReplaysExactlyAndTwiceAlike) {
     record.seed = 11;
     record.autoplay = true;
     record.untilResults = 1;
-    record.frames = 5000;
+    record.frames = 7000;  // seed 11 finishes level 1 after 5,295 frames
     record.recordFile = (folder.Path() / "session.wcrec").string();
     record.reportFile = (folder.Path() / "recorded-report.json").string();
     ASSERT_EQ(app::HeadlessSession(record, errors).Run(), 0) << errors.str();
