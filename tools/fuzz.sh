@@ -3,7 +3,7 @@
 # their corpora from the authored content and runs each one for SECONDS (default 20), at most JOBS at once
 # (default 2). Exits non-zero on the first target that finds a crash, a leak or a sanitizer report; the
 # reproducer is left in build-fuzz/fuzz/ (crash-*, leak-*). Executions per target are printed at the end.
-#   bash tools/fuzz.sh [SECONDS]          (WC_FUZZ_JOBS, WC_FUZZ_BUILD_JOBS, WC_FUZZ_TARGETS: see below)
+#   bash tools/fuzz.sh [SECONDS]          (WC_FUZZ_JOBS, WC_FUZZ_BUILD_JOBS, WC_FUZZ_TARGETS, WC_FUZZ_OPT: below)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-20}
@@ -14,9 +14,11 @@ read -r -a targets <<<"${WC_FUZZ_TARGETS:-fuzz_content fuzz_scripted_input fuzz_
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:halt_on_error=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-# -O1 with line tables only: fast to compile on CI's two cores, still symbolised stack traces.
+# -O1 with line tables only: symbolised stack traces and about twice the executions per second of -O0.
+# WC_FUZZ_OPT=-O0 halves the compile instead (tools/test.sh's short run, where the compile is most of the
+# cost: the seeds and a few thousand mutations per target run either way).
 cmake -S . -B "$build" -DCMAKE_CXX_COMPILER="${CXX_FUZZ:-clang++}" -DCMAKE_BUILD_TYPE=None \
-    -DCMAKE_CXX_FLAGS="-O1 -gline-tables-only" -DWC_FUZZ=ON -DWC_TESTS=OFF -DWC_BENCH=OFF >/dev/null
+    -DCMAKE_CXX_FLAGS="${WC_FUZZ_OPT:--O1} -gline-tables-only" -DWC_FUZZ=ON -DWC_TESTS=OFF -DWC_BENCH=OFF >/dev/null
 cmake --build "$build" -j"${WC_FUZZ_BUILD_JOBS:-$(nproc)}" --target "${targets[@]}" wc_sounds
 
 # Seed corpora: every authored file, prefixed for the content target with its kind's byte (the order of

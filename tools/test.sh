@@ -41,8 +41,9 @@ if grep -q "(Skipped)" "$log"; then
 fi
 
 # The parsers the fuzz targets cover, fuzzed 20 seconds each with clang (tools/fuzz.sh builds only the
-# libraries the targets link, in unity batches like this tree). WC_FUZZ=0 leaves the fuzz run out (a machine
-# without clang, a quick local pass); WC_FUZZ_SECONDS sets the time per target.
+# libraries the targets link, in unity batches like this tree; unoptimised, since for a run this short the
+# compile is the cost). WC_FUZZ=0 leaves the fuzz run out (a machine without clang, a quick local pass);
+# WC_FUZZ_SECONDS sets the time per target and WC_FUZZ_OPT the optimisation.
 if [ "${WC_FUZZ:-1}" != 0 ]; then
-    bash tools/fuzz.sh "${WC_FUZZ_SECONDS:-20}"
+    WC_FUZZ_OPT="${WC_FUZZ_OPT:--O0}" bash tools/fuzz.sh "${WC_FUZZ_SECONDS:-20}"
 fi
