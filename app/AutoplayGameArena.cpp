@@ -1,5 +1,6 @@
 #include "app/AutoplayGameArena.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -79,9 +80,9 @@ std::optional<float> TimeToFall(float y, float vy, float g, float floor) {
 
 class GameArena final : public AutoplayArena {
 public:
-    bool Playing(engine::Runtime&) override {
+    bool Playing(engine::Runtime& runtime) override {
         engine::SceneObject* systems = App::Systems();
-        const auto game = App::Common().Resolve<CGame>();
+        CGame* game = Game(runtime);
         return systems && systems->ActiveInHierarchy() && game && game->Level() && Platform();
     }
 
@@ -96,7 +97,7 @@ public:
     std::optional<float> TargetScreenX(engine::Runtime& runtime) override {
         engine::render::Camera* camera = MainCamera(runtime);
         engine::Transform* platform = Platform();
-        const auto game = App::Common().Resolve<CGame>();
+        CGame* game = Game(runtime);
         if (!camera || !platform || !game || !game->Level())
             return std::nullopt;
         const engine::Vec3 platformPos = platform->Position();
@@ -106,19 +107,13 @@ public:
         std::optional<float> soonest;
         float landingX = 0;
         const Ball* landing = nullptr;
-        for (const auto& handle : game->Level()->Victims()) {
-            Ball* ball = handle.Get();
-            engine::Rigidbody* body = ball ? ball->rootBody.Get() : nullptr;
-            if (!body || !ball->GetObject().ActiveInHierarchy())
-                continue;
-            const engine::Vec3 p = body->Position();
-            const engine::Vec3 v = body->Velocity();
-            const auto t = TimeToFall(p.y, v.y, g, platformPos.y);
+        for (const BallState& b : LiveBalls(runtime, *game->Level())) {
+            const auto t = TimeToFall(b.p.y, b.v.y, g, platformPos.y);
             if (!t || *t > kLookAheadSeconds || (soonest && *t >= *soonest))
                 continue;
             soonest = t;
-            landingX = FoldBetweenWalls(p.x + v.x * *t);
-            landing = ball;
+            landingX = FoldBetweenWalls(b.p.x + b.v.x * *t);
+            landing = b.ball;
         }
         if (!soonest)
             return std::nullopt;
@@ -193,7 +188,7 @@ public:
     }
 
     bool WantsFlip(engine::Runtime& runtime) override {
-        const auto game = App::Common().Resolve<CGame>();
+        CGame* game = Game(runtime);
         CGame::LevelInfo* level = game ? game->Level() : nullptr;
         if (!level)
             return false;
@@ -201,18 +196,25 @@ public:
             _flipperLevel = engine::Handle<CGame::LevelInfo>(level);
             _flippers.clear();
             for (Flipper* f : level->GetObject().GetComponentsInChildren<Flipper>())
-                _flippers.emplace_back(f);
+                _flippers.push_back(
+                    {engine::Handle<Flipper>(f),
+                     engine::Handle<engine::Rigidbody>(f->GetObject().GetComponent<engine::Rigidbody>())});
         }
         if (_flippers.empty())
+            return false;
+        // Only a falling ball can be flipped: most frames no ball falls near a bar, and those end here,
+        // before any flipper's pose is worked out.
+        const std::vector<BallState>& balls = LiveBalls(runtime, *level);
+        if (std::none_of(balls.begin(), balls.end(), [](const BallState& b) { return b.v.y <= 0; }))
             return false;
         LivingEnemies(runtime, *level);
         float highestEnemy = -1e9f;
         for (const engine::Vec3& e : _enemies)
             highestEnemy = std::max(highestEnemy, e.y);
-        for (const auto& handle : _flippers) {
-            Flipper* flipper = handle.Get();
+        for (const FlipperParts& parts : _flippers) {
+            Flipper* flipper = parts.flipper.Get();
             engine::HingeJoint* hinge = flipper ? flipper->hinge.Get() : nullptr;
-            auto* bar = flipper ? flipper->GetObject().GetComponent<engine::Rigidbody>() : nullptr;
+            engine::Rigidbody* bar = parts.bar.Get();
             if (!hinge || !bar || !flipper->GetObject().ActiveInHierarchy())
                 continue;
             const engine::Vec3 pivot = flipper->GetTransform().TransformPoint(hinge->anchor);
@@ -220,16 +222,10 @@ public:
             if (highestEnemy < pivot.y)
                 continue;
             const float reach = kFlipReach * 2 * (centre - pivot).Length() + 2.4f;
-            for (const auto& ballHandle : level->Victims()) {
-                Ball* ball = ballHandle.Get();
-                engine::Rigidbody* body = ball ? ball->rootBody.Get() : nullptr;
-                if (!body || !ball->GetObject().ActiveInHierarchy())
+            for (const BallState& b : balls) {
+                if (b.v.y > 0 || b.p.y < pivot.y - 1)
                     continue;
-                const engine::Vec3 p = body->Position();
-                const engine::Vec3 v = body->Velocity();
-                if (v.y > 0 || p.y < pivot.y - 1)
-                    continue;
-                const engine::Vec3 ahead = p + v * kFlipAhead;
+                const engine::Vec3 ahead = b.p + b.v * kFlipAhead;
                 const float dx = ahead.x - centre.x, dy = ahead.y - centre.y;
                 if (dx * dx + dy * dy < reach * reach)
                     return true;
@@ -252,8 +248,53 @@ private:
     GainKey _gainKey;
     std::optional<float> _gain;
 
-    std::vector<engine::Handle<Flipper>> _flippers;
+    struct FlipperParts {
+        engine::Handle<Flipper> flipper;
+        engine::Handle<engine::Rigidbody> bar;
+    };
+    std::vector<FlipperParts> _flippers;
     engine::Handle<CGame::LevelInfo> _flipperLevel;
+
+    // Where the level's balls in play are and where they go, read from the bodies once a frame: the landing
+    // plan and the flip check both need them.
+    struct BallState {
+        const Ball* ball;
+        engine::Vec3 p, v;
+    };
+    const std::vector<BallState>& LiveBalls(engine::Runtime& runtime, CGame::LevelInfo& level) {
+        const std::int64_t frame = runtime.Time().FrameCount();
+        if (frame == _ballsFrame && &level == _ballsLevel)
+            return _balls;
+        _ballsFrame = frame;
+        _ballsLevel = &level;
+        _balls.clear();
+        for (const auto& handle : level.Victims()) {
+            const Ball* ball = handle.Get();
+            const engine::Rigidbody* body = ball ? ball->rootBody.Get() : nullptr;
+            if (body && ball->GetObject().ActiveInHierarchy())
+                _balls.push_back({ball, body->Position(), body->Velocity()});
+        }
+        return _balls;
+    }
+    std::vector<BallState> _balls;
+    const CGame::LevelInfo* _ballsLevel = nullptr;
+    std::int64_t _ballsFrame = -1;
+
+    // The game's contract, looked up once a frame: each of the player's questions in a frame needs it, and
+    // lookups by type are among the costliest things the player does. It is held only for the frame of the
+    // runtime it came from (the player presses nothing between the questions), never across frames.
+    CGame* Game(engine::Runtime& runtime) {
+        const std::int64_t frame = runtime.Time().FrameCount();
+        if (frame != _gameFrame || &runtime != _gameRuntime) {
+            _gameFrame = frame;
+            _gameRuntime = &runtime;
+            _game = App::Common().Resolve<CGame>().get();
+        }
+        return _game;
+    }
+    CGame* _game = nullptr;
+    const engine::Runtime* _gameRuntime = nullptr;
+    std::int64_t _gameFrame = -1;
 
     // Looked up once and kept while they live: searching the scene every frame would cost more than the
     // game's own frame.
