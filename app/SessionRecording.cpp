@@ -2,14 +2,18 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <fstream>
+#include <limits>
 
 #include <fmt/core.h>
 
 #include "app/BuildInfo.h"
 #include "core/SettingsStoreHolder.h"
 #include "engine/core/Runtime.h"
+#include "engine/platform/Input.h"
+#include "engine/reflect/JsonText.h"
 #include "engine/services/DeviceServices.h"
 
 namespace app {
@@ -32,8 +36,68 @@ Json ScreenToJson(const engine::ScreenSettings& s) {
     return Json::array({s.width, s.height, s.dpi});
 }
 
+// A recording is a file like any other: hand-edited or cut short, its numbers are checked before they are
+// converted (a double outside int's or float's range is undefined behaviour to convert), so a bad one is
+// a RecordingError naming the value, never a crash in the middle of a replay.
+int IntIn(const Json& v, long long lo, long long hi, const char* what) {
+    bool fits = false;
+    if (v.is_number_unsigned()) {
+        const std::uint64_t u = v.get<std::uint64_t>();
+        fits = u <= static_cast<std::uint64_t>(hi) && static_cast<long long>(u) >= lo;
+    } else if (v.is_number_integer()) {
+        const std::int64_t i = v.get<std::int64_t>();
+        fits = i >= lo && i <= hi;
+    }
+    if (!fits)
+        throw RecordingError(fmt::format("{} {} is not a whole number from {} to {}", what,
+                                         engine::CutForMessage(v.dump()), lo, hi));
+    return static_cast<int>(v.get<std::int64_t>());
+}
+
+float FiniteFloat(const Json& v, const char* what) {
+    const double d = v.is_number() ? v.get<double>() : std::nan("");
+    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
+        throw RecordingError(
+            fmt::format("{} {} is not a finite number", what, engine::CutForMessage(v.dump())));
+    return static_cast<float>(d);
+}
+
+constexpr long long kIntMin = std::numeric_limits<int>::min();
+constexpr long long kIntMax = std::numeric_limits<int>::max();
+
 engine::ScreenSettings ScreenFromJson(const Json& j) {
-    return engine::ScreenSettings::Make(j.at(0).get<int>(), j.at(1).get<int>(), j.at(2).get<float>());
+    if (!j.is_array() || j.size() != 3)
+        throw RecordingError("screen " + engine::CutForMessage(j.dump()) + " is not [width, height, dpi]");
+    const engine::ScreenSettings s = engine::ScreenSettings::Make(IntIn(j[0], 1, kIntMax, "screen width"),
+                                                                  IntIn(j[1], 1, kIntMax, "screen height"),
+                                                                  FiniteFloat(j[2], "screen dpi"));
+    if (const std::string wrong = s.Validate(); !wrong.empty())
+        throw RecordingError("screen: " + wrong);
+    return s;
+}
+
+// An event as SessionReplayer::OnInputCapture replays it (the layout is in the header).
+void CheckEvent(const Json& e) {
+    const std::string what = engine::CutForMessage(e.dump());
+    if (!e.is_array() || e.empty() || !e[0].is_string())
+        throw RecordingError("event " + what + " is not [kind, ...]");
+    const std::string kind = e[0].get<std::string>();
+    const std::size_t size = kind == "p" ? 7 : kind == "k" ? 3 : kind == "s" ? 4 : kind == "q" ? 1 : 0;
+    if (size == 0)
+        throw RecordingError("event " + what + " has an unknown kind");
+    if (e.size() != size)
+        throw RecordingError(fmt::format("event {} has {} values, not {}", what, e.size(), size));
+    if (kind == "p") {
+        IntIn(e[1], 0, static_cast<int>(engine::PointerPhase::Scroll), "pointer phase");
+        IntIn(e[2], kIntMin, kIntMax, "pointer button");
+        for (std::size_t i = 3; i < 7; ++i)
+            FiniteFloat(e[i], "pointer coordinate");
+    } else if (kind == "k") {
+        IntIn(e[1], 0, static_cast<int>(engine::Key::Count) - 1, "key");
+        IntIn(e[2], 0, 1, "key state");
+    } else if (kind == "s") {
+        ScreenFromJson(Json::array({e[1], e[2], e[3]}));
+    }
 }
 
 std::vector<engine::SettingsStore::Entry> StoreFromJson(const Json& j) {
@@ -43,9 +107,9 @@ std::vector<engine::SettingsStore::Entry> StoreFromJson(const Json& j) {
         entry.key = e.at(0).get<std::string>();
         const std::string type = e.at(1).get<std::string>();
         if (type == "int")
-            entry.value = e.at(2).get<std::int32_t>();
+            entry.value = IntIn(e.at(2), kIntMin, kIntMax, "store value");
         else if (type == "float")
-            entry.value = e.at(2).get<float>();
+            entry.value = FiniteFloat(e.at(2), "store value");
         else if (type == "string")
             entry.value = e.at(2).get<std::string>();
         else
@@ -71,12 +135,17 @@ RecordedFrame FrameFromJson(const Json& j) {
     f.delta = j.at("dt").get<double>();
     if (!(f.delta >= 0))
         throw RecordingError(fmt::format("frame delta {} is not a duration", f.delta));
-    if (j.contains("e"))
+    if (j.contains("e")) {
         f.events = j.at("e");
+        if (!f.events.is_array())
+            throw RecordingError("the frame's events are not a list");
+        for (const Json& e : f.events)
+            CheckEvent(e);
+    }
     if (j.contains("boot"))
         f.boot = j.at("boot").get<std::vector<std::int64_t>>();
     if (j.contains("rating"))
-        f.rating = j.at("rating").get<float>();
+        f.rating = FiniteFloat(j.at("rating"), "rating");
     return f;
 }
 
@@ -141,14 +210,22 @@ SessionRecording ReadRecording(const fs::path& file) {
             ++number;
             if (line.empty())
                 continue;
-            const Json j = Json::parse(line);
+            // Header, frame, event: nothing in a recording nests deeper than a few levels.
+            std::string error;
+            const std::optional<Json> parsed = engine::ParseJsonText(line, {.maxDepth = 8}, error);
+            if (!parsed)
+                throw RecordingError(error);
+            const Json& j = *parsed;
             if (number == 1) {
                 if (!j.is_object() || j.value("recording", "") != kMagic)
                     throw RecordingError("not a wobblecrash session recording");
-                if (j.at("version").get<int>() != kVersion)
+                if (IntIn(j.at("version"), kIntMin, kIntMax, "version") != kVersion)
                     throw RecordingError(
                         fmt::format("recording version {} is not {}", j.at("version").dump(), kVersion));
                 r.game = j.value("game", "");
+                if (!j.at("seed").is_number_unsigned())
+                    throw RecordingError("seed " + engine::CutForMessage(j.at("seed").dump()) +
+                                         " is not a whole number of at least 0");
                 r.seed = j.at("seed").get<std::uint64_t>();
                 r.contentHash = j.at("content").get<std::string>();
                 r.screen = ScreenFromJson(j.at("screen"));

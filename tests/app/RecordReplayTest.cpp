@@ -1,6 +1,6 @@
 // Record and replay of whole headless sessions: a recorded run played back twice gives identical reports,
-// with the recorded run's level results, money and settings store; a recording of other content, or one
-// that is not a recording, is refused before anything runs.
+// with the recorded run's level results, money and settings store; a recording of other content, one that
+// is not a recording, or one with a bad value is refused before anything runs.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -95,6 +95,53 @@ TEST(RecordReplay, OtherContentOrAnotherFileIsRefusedBeforeAnythingRuns) {
         app::Options o = Replay(folder, c.file, "refused");
         EXPECT_EQ(app::HeadlessSession(o, refused).Run(), 2);
         EXPECT_NE(refused.str().find(c.message), std::string::npos) << refused.str();
+        EXPECT_FALSE(std::filesystem::exists(*o.profileDir)) << "nothing is touched";
+    }
+}
+
+// A hand-edited or damaged recording: every value is checked as it is read, so a bad one is refused with
+// the file, the line and the value before anything runs, never a crash in the middle of the replay.
+TEST(RecordReplay, ABadValueInARecordingIsRefusedNamingTheLineAndTheValue) {
+    TempFolder folder;
+    std::ostringstream errors;
+    app::Options record;
+    record.mode = app::Mode::Headless;
+    record.contentDir = WC_TEST_CONTENT_DIR;
+    record.profileDir = (folder.Path() / "p").string();
+    record.frames = 2;
+    record.recordFile = (folder.Path() / "short.wcrec").string();
+    ASSERT_EQ(app::HeadlessSession(record, errors).Run(), 0) << errors.str();
+    std::ifstream in(*record.recordFile);
+    std::string header;
+    std::getline(in, header);
+
+    struct Case {
+        std::string frame;  // the recording's second line
+        std::string message;
+    };
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    for (const Case& c : {
+             Case{R"({"dt":0.02,"e":[["p",9,0,1,1,0,0]]})",
+                  ":2: pointer phase 9 is not a whole number from 0 to 3"},
+             Case{R"({"dt":0.02,"e":[["p",0,0,1e39,1,0,0]]})",
+                  ":2: pointer coordinate 1e+39 is not a finite number"},
+             Case{R"({"dt":0.02,"e":[["p",0,1e300,1,1,0,0]]})",
+                  ":2: pointer button 1e+300 is not a whole number"},
+             Case{R"({"dt":0.02,"e":[["k",100000,1]]})", ":2: key 100000 is not a whole number from 0 to"},
+             Case{R"({"dt":0.02,"e":[["s",0,10,1]]})", ":2: screen width 0 is not a whole number from 1 to"},
+             Case{R"({"dt":0.02,"e":[["p",0]]})", ":2: event [\"p\",0] has 2 values, not 7"},
+             Case{R"({"dt":0.02,"e":[["jump"]]})", ":2: event [\"jump\"] has an unknown kind"},
+             Case{R"({"dt":0.02,"e":5})", ":2: the frame's events are not a list"},
+             Case{R"({"dt":0.02,"rating":"high"})", ":2: rating \"high\" is not a finite number"},
+             Case{R"({"dt":1e400})", ":2: line 1, column"},
+             Case{deep, ":2: line 1, column 9: values are nested more than 8 levels deep"},
+         }) {
+        SCOPED_TRACE(c.frame.substr(0, 60));
+        const std::string file = folder.File("bad.wcrec", header + "\n" + c.frame + "\n");
+        std::ostringstream refused;
+        app::Options o = Replay(folder, file, "refused");
+        EXPECT_EQ(app::HeadlessSession(o, refused).Run(), 2);
+        EXPECT_NE(refused.str().find("bad.wcrec" + c.message), std::string::npos) << refused.str();
         EXPECT_FALSE(std::filesystem::exists(*o.profileDir)) << "nothing is touched";
     }
 }
