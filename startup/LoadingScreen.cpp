@@ -64,7 +64,8 @@ void LoadingScreen::Start() {
 
     _queue = std::make_unique<LoadingQueue>(1, Orvel::Common::TaskQueueMode::StopOnError);
     _taskDoneId = _queue->TaskDone.Add([](const LoadingQueue::TaskPtr& task) {
-        const std::string name = Orvel::Common::DottedName(typeid(*task));
+        const auto& done = *task;  // typeid of a named object: dereferencing inside it reads as a side effect
+        const std::string name = Orvel::Common::DottedName(typeid(done));
         OrvelLog::Log("QueueOnTaskDone " + name.substr(name.rfind('.') + 1));
     });
     _queue->Add(std::make_shared<SceneLoadingTask>(_prodSceneName, *_sceneLoader, GetRuntime().Scheduler()));
