@@ -13,6 +13,7 @@ PhysicsWorldSettings Production() {
     s.sleepAngularSpeed = 2.f;
     s.jointedBodiesCollide = false;
     s.readOnlyChangedPairs = true;
+    s.restTime = 1.f;
     return s;
 }
 
@@ -44,6 +45,7 @@ TEST_F(ProductionSettings, DefaultsAreTodaysBehaviour) {
     EXPECT_FLOAT_EQ(s.sleepAngularSpeed, 1.f);
     EXPECT_TRUE(s.jointedBodiesCollide);
     EXPECT_FALSE(s.readOnlyChangedPairs);
+    EXPECT_FLOAT_EQ(s.restTime, 0.f);
 }
 
 TEST_F(ProductionSettings, ARestingFigureSleepsAndWakesWhenABallHitsIt) {
@@ -74,6 +76,37 @@ TEST_F(ProductionSettings, ARestingFigureSleepsAndWakesWhenABallHitsIt) {
     world.Step(kStep);
     for (BodyId b : bones)
         EXPECT_FALSE(world.IsSleeping(b));
+}
+
+// The rest rule judges a stay by where the body is, not by its speeds: with sleep speeds no body ever gets
+// under, a figure lying still sleeps only through it.
+TEST_F(ProductionSettings, AFigureThatStaysPutSleepsWhateverItsSpeedsSay) {
+    StaticBox({0, -0.5f, 0}, {40, 1, 40}, "Floor");
+    const std::vector<BodyId> bones = Figure({0, 0.6f, 0});
+    const auto stepsUntilAsleep = [&] {
+        for (int i = 0; i < 300; ++i) {
+            world.Step(kStep);
+            if (std::all_of(bones.begin(), bones.end(), [&](BodyId b) { return world.IsSleeping(b); }))
+                return i;
+        }
+        return -1;
+    };
+    PhysicsWorldSettings s;
+    s.sleepLinearSpeed = s.sleepAngularSpeed = 1e-6f;
+    world.Configure(s);
+    EXPECT_EQ(stepsUntilAsleep(), -1) << "by speed alone";
+    s.restTime = 0.5f;
+    world.Configure(s);
+    const int asleepAt = stepsUntilAsleep();
+    ASSERT_GE(asleepAt, 0) << "the rest rule never put the figure to sleep";
+    EXPECT_GE(asleepAt, 25) << "a stay lasts restTime";
+
+    // Code that moves a body starts its stay afresh: it is not put back to sleep in the next steps.
+    world.SetLinearVelocity(bones[1], {0, 0.5f, 0});
+    for (int i = 0; i < 10; ++i) {
+        world.Step(kStep);
+        EXPECT_FALSE(world.IsSleeping(bones[1])) << "step " << i;
+    }
 }
 
 TEST_F(ProductionSettings, BonesOfOneFigureDoNotCollideButOtherFiguresDo) {
