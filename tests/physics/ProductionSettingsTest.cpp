@@ -78,12 +78,10 @@ TEST_F(ProductionSettings, ARestingFigureSleepsAndWakesWhenABallHitsIt) {
         EXPECT_FALSE(world.IsSleeping(b));
 }
 
-// The rest rule judges a stay by where the body is, not by its speeds: with sleep speeds no body ever gets
-// under, a figure lying still sleeps only through it.
-TEST_F(ProductionSettings, AFigureThatStaysPutSleepsWhateverItsSpeedsSay) {
-    StaticBox({0, -0.5f, 0}, {40, 1, 40}, "Floor");
-    const std::vector<BodyId> bones = Figure({0, 0.6f, 0});
-    const auto stepsUntilAsleep = [&] {
+// Bullet sleeps a figure after two slow seconds; the rest rule after restTime in one place.
+TEST_F(ProductionSettings, AFigureThatStaysPutSleepsAfterTheRestTime) {
+    StaticBox({0, -0.5f, 0}, {80, 1, 40}, "Floor");
+    const auto stepsUntilAsleep = [&](const std::vector<BodyId>& bones) {
         for (int i = 0; i < 300; ++i) {
             world.Step(kStep);
             if (std::all_of(bones.begin(), bones.end(), [&](BodyId b) { return world.IsSleeping(b); }))
@@ -91,17 +89,18 @@ TEST_F(ProductionSettings, AFigureThatStaysPutSleepsWhateverItsSpeedsSay) {
         }
         return -1;
     };
-    PhysicsWorldSettings s;
-    s.sleepLinearSpeed = s.sleepAngularSpeed = 1e-6f;
+    PhysicsWorldSettings s = Production();
+    s.restTime = 0.f;
     world.Configure(s);
-    EXPECT_EQ(stepsUntilAsleep(), -1) << "by speed alone";
+    EXPECT_GE(stepsUntilAsleep(Figure({0, 0.6f, 0})), 99) << "by speed alone";
     s.restTime = 0.5f;
     world.Configure(s);
-    const int asleepAt = stepsUntilAsleep();
-    ASSERT_GE(asleepAt, 0) << "the rest rule never put the figure to sleep";
-    EXPECT_GE(asleepAt, 25) << "a stay lasts restTime";
+    const std::vector<BodyId> bones = Figure({20, 0.6f, 0});
+    const int asleepAt = stepsUntilAsleep(bones);
+    EXPECT_GE(asleepAt, 24);
+    EXPECT_LT(asleepAt, 40);
 
-    // Code that moves a body starts its stay afresh: it is not put back to sleep in the next steps.
+    // Code that moves a body starts its stay afresh: a slow push is not put back to sleep at once.
     world.SetLinearVelocity(bones[1], {0, 0.5f, 0});
     for (int i = 0; i < 10; ++i) {
         world.Step(kStep);
