@@ -4,27 +4,41 @@
 //   PileThroughEngine/N/M the same scene as scene objects with rigid-body, collider and joint components,
 //                         stepped by the headless runtime's frame loop (one 0.02 s fixed step per frame)
 //   PileProduction/N/M    PileThroughEngine with the world's production settings (kProduction): figures at
-//                         rest sleep, a figure's bones do not collide, resting pairs are carried unread
+//                         rest sleep (Bullet's speed rule and the world's rest rule), a figure's bones do not
+//                         collide, resting pairs are carried unread
+// Every run is 1,500 steps from the drop: 30 s of play, what a level lasts (20 to 50 s). The first 500
+// steps are the fall and the settling of the heap, where nothing sleeps; a heap at rest is what the rest of
+// a level mostly is, and the only place sleeping can pay, so a run that stops at 500 steps measures the
+// production settings where they cannot work. Every variant runs the same steps, so the ratios stay like
+// for like; the counter `drop_us` is the time per step of the first 500 steps alone, for the figure without
+// the time at rest.
 // Each variant runs kRepetitions times (a fresh pile each time) with the runs of all variants shuffled
 // together, and the median is reported, so machine drift spreads over every side instead of landing on the
-// last one. The counter `contacts` is the touching pairs per step, to check that the sides did the same work;
-// `steps` on the engine sides is the physics steps the world took (one per timed frame).
+// last one. Counters, read with the clock stopped: `contacts`, the touching body pairs per step (one per
+// pair on every side, so equal counts show the sides did the same work); `asleep`, the share of body-steps
+// asleep; `steps` on the engine sides, the physics steps the world took (one per timed frame).
+// The sides are built to do the same physics: same bodies, shapes, masses, friction and bounciness, solver
+// (sequential impulse, order randomisation off, default iterations), damping (none), sleep thresholds
+// (Bullet's defaults), CCD for the balls, broad phase and contact thresholds (Bullet's defaults);
+// `--compare` checks it.
 // The scene is described once (PileLayout) and each builder turns it into bodies, so a further builder
 // (the scene-object / component path) only needs a Build function and a BENCHMARK line.
 // `physics_pile --stability` runs 20 ragdolls and 50 balls for 10,000 steps and checks every body stays
 // finite and inside the arena, through the world and through the engine. `physics_pile --compare` checks that
 // the world moves every body exactly as raw Bullet and that the engine sees the same touching pairs in every
 // step; `physics_pile --census` shows, every 100 steps of the 100/100 production pile, what is awake and what
-// is slow enough to sleep.
+// is slow enough for Bullet's own rule.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "engine/backends/headless/HeadlessRuntime.h"
@@ -42,8 +56,9 @@ using namespace engine;
 constexpr float kStep = 0.02f;
 constexpr float kGravity = -30.f;
 constexpr float kBallRadius = 0.8f;
-constexpr int kStepsPerRun = 500;
-constexpr int kRepetitions = 9;
+constexpr int kStepsPerRun = 1500;  // 30 s of play
+constexpr int kDropSteps = 500;     // the drop: falling and settling
+constexpr int kRepetitions = 3;
 
 struct BoxPart {
     Vec3 center, size;
@@ -183,13 +198,25 @@ struct RawPile {
 
     void Step() { world.stepSimulation(kStep, 0, kStep); }
 
-    // Touching body pairs (every body here has one shape, so pairs of shapes too).
+    // Touching body pairs (every body here has one shape, so pairs of shapes too). A ball's swept contact
+    // adds a second manifold for a pair that may already have one: a pair counts once, as the engine counts.
     std::size_t Contacts() {
-        std::size_t n = 0;
-        for (int i = 0; i < dispatcher.getNumManifolds(); ++i)
-            n += dispatcher.getManifoldByIndexInternal(i)->getNumContacts() > 0;
-        return n;
+        pairs.clear();
+        for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+            const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+            if (m->getNumContacts() > 0)
+                pairs.emplace_back(std::min(m->getBody0(), m->getBody1()),
+                                   std::max(m->getBody0(), m->getBody1()));
+        }
+        std::sort(pairs.begin(), pairs.end());
+        return static_cast<std::size_t>(std::unique(pairs.begin(), pairs.end()) - pairs.begin());
     }
+    std::size_t Asleep() const {
+        return static_cast<std::size_t>(
+            std::count_if(bodies.begin() + std::size(kArena), bodies.end(),
+                          [](const std::unique_ptr<btRigidBody>& b) { return !b->isActive(); }));
+    }
+    std::vector<std::pair<const btCollisionObject*, const btCollisionObject*>> pairs;
 };
 
 // ------------------------------------------------------------------------------------ through the world
@@ -246,6 +273,10 @@ struct WorldPile {
 
     void Step() { world.Step(kStep); }
     std::size_t Contacts() const { return world.TouchingPairCount(); }
+    std::size_t Asleep() const {
+        return static_cast<std::size_t>(
+            std::count_if(dynamic.begin(), dynamic.end(), [&](BodyId b) { return world.IsSleeping(b); }));
+    }
 };
 
 // ------------------------------------------------------------------------------------ engine components
@@ -256,6 +287,7 @@ const PhysicsWorldSettings kProduction = [] {
     s.sleepAngularSpeed = 2.f;
     s.jointedBodiesCollide = false;
     s.readOnlyChangedPairs = true;
+    s.restTime = 1.f;
     return s;
 }();
 
@@ -334,9 +366,9 @@ struct EnginePile {
     void Step() { rt.Step(1); }
     std::size_t Contacts() { return PhysicsModule::Of(rt).World().TouchingPairCount(); }
     std::uint64_t StepCount() { return PhysicsModule::Of(rt).World().StepCount(); }
-    std::size_t Awake() const {
+    std::size_t Asleep() const {
         return static_cast<std::size_t>(std::count_if(dynamic.begin(), dynamic.end(),
-                                                      [](const Rigidbody* r) { return !r->IsSleeping(); }));
+                                                      [](const Rigidbody* r) { return r->IsSleeping(); }));
     }
 };
 
@@ -346,20 +378,36 @@ struct ProductionPile : EnginePile {
 
 // ------------------------------------------------------------------------------------------- benchmarks
 
+// The counters are read with the clock stopped (the raw side's pair count walks every manifold; the
+// engine keeps its count), so they cost no side anything.
 template <class Pile>
 void RunPile(benchmark::State& state) {
     Pile pile(MakeLayout(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
-    std::size_t contacts = 0;
+    const double bodies = static_cast<double>(state.range(0) * 11 + state.range(1));
+    std::size_t contacts = 0, asleep = 0;
+    int step = 0;
+    double dropSeconds = 0;
     for (auto _ : state) {
-        pile.Step();
+        if (++step <= kDropSteps) {
+            const auto start = std::chrono::steady_clock::now();
+            pile.Step();
+            dropSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        } else {
+            pile.Step();
+        }
+        state.PauseTiming();
         contacts += pile.Contacts();
+        asleep += pile.Asleep();
+        state.ResumeTiming();
     }
-    state.counters["bodies"] = static_cast<double>(state.range(0) * 11 + state.range(1));
-    state.counters["contacts"] = static_cast<double>(contacts) / static_cast<double>(state.iterations());
+    const double steps = static_cast<double>(state.iterations());
+    state.counters["bodies"] = bodies;
+    state.counters["contacts"] = static_cast<double>(contacts) / steps;
+    state.counters["asleep"] = static_cast<double>(asleep) / (bodies * steps);
+    // Wall time per step of the first kDropSteps alone.
+    state.counters["drop_us"] = dropSeconds * 1e6 / kDropSteps;
     if constexpr (requires { pile.StepCount(); })
         state.counters["steps"] = static_cast<double>(pile.StepCount());
-    if constexpr (requires { pile.Awake(); })
-        state.counters["awake_at_end"] = static_cast<double>(pile.Awake());
 }
 
 void PileRawBullet(benchmark::State& state) {
@@ -423,8 +471,8 @@ int RunStability() {
     return world | engine;
 }
 
-// Why little sleeps in the pile: every 100 steps of the production pile, how many bones and balls are awake,
-// how many are slow enough to sleep (under the production thresholds) and how fast the balls still go.
+// How the production pile comes to rest: every 100 steps, how many bones and balls are awake, how many are
+// slow enough for Bullet's own sleep rule (under the production thresholds) and how fast the balls still go.
 int RunCensus(int figures, int balls) {
     ProductionPile pile(MakeLayout(figures, balls));
     const std::size_t bones = static_cast<std::size_t>(figures) * 11;

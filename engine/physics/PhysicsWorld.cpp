@@ -52,7 +52,7 @@ void PhysicsWorld::SetGravity(Vec3 gravity) {
     impl_->world.setGravity(ToBt(gravity));
     for (BodyRecord& b : impl_->bodies)
         if (b.alive && b.inWorld && b.type == BodyType::Dynamic && b.useGravity)
-            b.rb->activate(true);
+            Impl::Wake(b);
 }
 
 Vec3 PhysicsWorld::Gravity() const {
@@ -76,6 +76,8 @@ void PhysicsWorld::Step(float dt) {
     impl_->BeforeStep();
     impl_->world.stepSimulation(dt, 0, dt);
     ++impl_->steps;
+    if (impl_->settings.restTime > 0.f)
+        impl_->MarkResting(dt);
     impl_->BuildEvents();
 }
 
@@ -196,6 +198,7 @@ BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
     b.angularDrag = desc.angularDrag;
     b.locks = desc.constraints;
     b.previousVelocity = btVector3(0, 0, 0);
+    b.restClock = 0.f;
     btRigidBody::btRigidBodyConstructionInfo info(b.mass, nullptr, &w.emptyShape);
     info.m_startWorldTransform = ToBt(desc.pose);
     info.m_friction = 0.5f;
@@ -249,7 +252,7 @@ void PhysicsWorld::SetBodyEnabled(BodyId id, bool enabled) {
     b->enabled = enabled;
     if (enabled) {
         impl_->AddToWorld(*b);
-        b->rb->activate(true);
+        Impl::Wake(*b);
     } else {
         impl_->RemoveFromWorld(*b);
     }
@@ -294,7 +297,7 @@ void PhysicsWorld::SetPose(BodyId id, const Pose& pose) {
     if (b->inWorld) {
         w.world.updateSingleAabb(b->rb.get());
         if (b->type == BodyType::Dynamic)
-            b->rb->activate(true);
+            Impl::Wake(*b);
     }
     for (ShapeId s : b->shapes) {
         ShapeRecord& r = w.shapes[s.index];
@@ -339,7 +342,7 @@ void PhysicsWorld::SetLinearVelocity(BodyId id, Vec3 v) {
     if (!b || b->type == BodyType::Static || b->kinematic)
         return;
     b->rb->setLinearVelocity(ToBt(v));
-    b->rb->activate(true);
+    Impl::Wake(*b);
 }
 
 Vec3 PhysicsWorld::AngularVelocity(BodyId id) const {
@@ -352,7 +355,7 @@ void PhysicsWorld::SetAngularVelocity(BodyId id, Vec3 v) {
     if (!b || b->type == BodyType::Static || b->kinematic)
         return;
     b->rb->setAngularVelocity(ToBt(v));
-    b->rb->activate(true);
+    Impl::Wake(*b);
 }
 
 void PhysicsWorld::AddImpulse(BodyId id, Vec3 impulse, Vec3 worldPoint) {
@@ -360,7 +363,7 @@ void PhysicsWorld::AddImpulse(BodyId id, Vec3 impulse, Vec3 worldPoint) {
     if (!b || b->type == BodyType::Static || b->kinematic)
         return;
     b->rb->applyImpulse(ToBt(impulse), ToBt(worldPoint) - b->rb->getCenterOfMassPosition());
-    b->rb->activate(true);
+    Impl::Wake(*b);
 }
 
 float PhysicsWorld::Mass(BodyId id) const {
@@ -425,7 +428,7 @@ void PhysicsWorld::SetUseGravity(BodyId id, bool use) {
     b->useGravity = use;
     impl_->ApplyGravity(*b);
     if (b->type == BodyType::Dynamic && !b->kinematic)
-        b->rb->activate(true);
+        Impl::Wake(*b);
 }
 
 void PhysicsWorld::SetDrag(BodyId id, float drag, float angularDrag) {
@@ -474,7 +477,7 @@ void PhysicsWorld::Sleep(BodyId id) {
 void PhysicsWorld::WakeUp(BodyId id) {
     BodyRecord* b = impl_->Body(id);
     if (b && b->type == BodyType::Dynamic && !b->kinematic)
-        b->rb->activate(true);
+        Impl::Wake(*b);
 }
 
 bool PhysicsWorld::IsSleeping(BodyId id) const {

@@ -35,6 +35,14 @@ struct PhysicsWorldSettings {
     // with every body it touches or is jointed to, falls asleep until something hits or moves it.
     float sleepLinearSpeed = 0.8f;
     float sleepAngularSpeed = 1.f;
+    // Above 0: a dynamic body that stays within restDistance units of where it was and turns less than
+    // restAngle degrees for restTime seconds is at rest too, however its speeds jitter, unless they exceed
+    // twice the sleep speeds (what a hit gives it). Bodies in a heap are kicked above the sleep speeds for
+    // a step now and then by their contacts without going anywhere; by speed alone a heap never sleeps.
+    // Code that wakes or pushes a body (velocity, impulse, pose, WakeUp) starts its stay afresh.
+    float restTime = 0.f;
+    float restDistance = 0.2f;
+    float restAngle = 10.f;
     // Off: bodies linked through a chain of joints (the bones of one figure) never collide with each other;
     // the two ends of one joint follow the joint's own collideConnected either way.
     bool jointedBodiesCollide = true;

@@ -43,9 +43,9 @@ void PhysicsWorld::Impl::ApplyHingeSettings(JointRecord& j) {
 }
 
 void PhysicsWorld::Impl::WakeJointBodies(const JointRecord& j) {
-    bodies[j.bodyA].rb->activate(true);
+    Wake(bodies[j.bodyA]);
     if (j.bodyB != PhysicsId<void>::kNone)
-        bodies[j.bodyB].rb->activate(true);
+        Wake(bodies[j.bodyB]);
 }
 
 // Constraint frames: x along `axis`, y along `secondary` (orthogonalised), at `anchor` on body A; the
@@ -114,7 +114,7 @@ void PhysicsWorld::Impl::DestroyJoint(std::uint32_t slot) {
             return;
         auto& list = bodies[body].joints;
         list.erase(std::remove(list.begin(), list.end(), slot), list.end());
-        bodies[body].rb->activate(true);
+        Wake(bodies[body]);
     };
     drop(j.bodyA);
     drop(j.bodyB);

@@ -13,6 +13,7 @@ PhysicsWorldSettings Production() {
     s.sleepAngularSpeed = 2.f;
     s.jointedBodiesCollide = false;
     s.readOnlyChangedPairs = true;
+    s.restTime = 1.f;
     return s;
 }
 
@@ -44,6 +45,7 @@ TEST_F(ProductionSettings, DefaultsAreTodaysBehaviour) {
     EXPECT_FLOAT_EQ(s.sleepAngularSpeed, 1.f);
     EXPECT_TRUE(s.jointedBodiesCollide);
     EXPECT_FALSE(s.readOnlyChangedPairs);
+    EXPECT_FLOAT_EQ(s.restTime, 0.f);
 }
 
 TEST_F(ProductionSettings, ARestingFigureSleepsAndWakesWhenABallHitsIt) {
@@ -74,6 +76,36 @@ TEST_F(ProductionSettings, ARestingFigureSleepsAndWakesWhenABallHitsIt) {
     world.Step(kStep);
     for (BodyId b : bones)
         EXPECT_FALSE(world.IsSleeping(b));
+}
+
+// Bullet sleeps a figure after two slow seconds; the rest rule after restTime in one place.
+TEST_F(ProductionSettings, AFigureThatStaysPutSleepsAfterTheRestTime) {
+    StaticBox({0, -0.5f, 0}, {80, 1, 40}, "Floor");
+    const auto stepsUntilAsleep = [&](const std::vector<BodyId>& bones) {
+        for (int i = 0; i < 300; ++i) {
+            world.Step(kStep);
+            if (std::all_of(bones.begin(), bones.end(), [&](BodyId b) { return world.IsSleeping(b); }))
+                return i;
+        }
+        return -1;
+    };
+    PhysicsWorldSettings s = Production();
+    s.restTime = 0.f;
+    world.Configure(s);
+    EXPECT_GE(stepsUntilAsleep(Figure({0, 0.6f, 0})), 99) << "by speed alone";
+    s.restTime = 0.5f;
+    world.Configure(s);
+    const std::vector<BodyId> bones = Figure({20, 0.6f, 0});
+    const int asleepAt = stepsUntilAsleep(bones);
+    EXPECT_GE(asleepAt, 24);
+    EXPECT_LT(asleepAt, 40);
+
+    // Code that moves a body starts its stay afresh: a slow push is not put back to sleep at once.
+    world.SetLinearVelocity(bones[1], {0, 0.5f, 0});
+    for (int i = 0; i < 10; ++i) {
+        world.Step(kStep);
+        EXPECT_FALSE(world.IsSleeping(bones[1])) << "step " << i;
+    }
 }
 
 TEST_F(ProductionSettings, BonesOfOneFigureDoNotCollideButOtherFiguresDo) {

@@ -67,6 +67,10 @@ struct BodyRecord {
     std::vector<std::uint32_t> joints;                  // joint slots touching this body
     btTransform previous = btTransform::getIdentity();  // pose at the start of the latest step
     btVector3 previousVelocity{0, 0, 0};
+    // Where the body was when it last moved on (restDistance, restAngle) and for how long it has stayed
+    // there.
+    btTransform restAnchor = btTransform::getIdentity();
+    float restClock = 0.f;
     std::uint32_t figure = 0;  // 1 + the lowest body slot of its chain of joints, 0 for a body without joints
     std::uint32_t group = 0;   // union of its solid shapes' layer bits
     std::uint32_t mask = 0;    // union of their collide masks

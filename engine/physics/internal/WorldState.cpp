@@ -3,6 +3,7 @@
 #include "engine/physics/internal/WorldState.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/physics/internal/ContactCallbacks.h"
 
@@ -269,6 +270,39 @@ void PhysicsWorld::Impl::BeforeStep() {
         ShapeRecord& s = shapes[slot];
         if (s.triggerInWorld)
             SyncTrigger(s);
+    }
+}
+
+// Bullet's own rule (speeds under the thresholds for two seconds) stays: this adds a second way to ask.
+// Bullet clears the request at the end of a step for a body over its thresholds, so it is made again after
+// every step; the island's sleep is decided in the next step, from every body's request.
+void PhysicsWorld::Impl::MarkResting(float dt) {
+    const float maxDistance2 = settings.restDistance * settings.restDistance;
+    // trace(A^T B) = 1 + 2 cos(angle between the two orientations)
+    const float minTrace = 1.f + 2.f * std::cos(settings.restAngle * 0.017453292f);
+    const float maxLinear2 = 4.f * settings.sleepLinearSpeed * settings.sleepLinearSpeed;
+    const float maxAngular2 = 4.f * settings.sleepAngularSpeed * settings.sleepAngularSpeed;
+    for (BodyRecord& b : bodies) {
+        if (!b.alive || !b.inWorld || b.type == BodyType::Static || b.kinematic || !b.rb->isActive())
+            continue;
+        btRigidBody& rb = *b.rb;
+        const btTransform& now = rb.getWorldTransform();
+        const btMatrix3x3& r0 = b.restAnchor.getBasis();
+        const btMatrix3x3& r1 = now.getBasis();
+        const float trace = r0.getColumn(0).dot(r1.getColumn(0)) + r0.getColumn(1).dot(r1.getColumn(1)) +
+                            r0.getColumn(2).dot(r1.getColumn(2));
+        const bool stayed = b.restClock > 0.f &&
+                            (now.getOrigin() - b.restAnchor.getOrigin()).length2() <= maxDistance2 &&
+                            trace >= minTrace && rb.getLinearVelocity().length2() <= maxLinear2 &&
+                            rb.getAngularVelocity().length2() <= maxAngular2;
+        if (!stayed) {
+            b.restAnchor = now;
+            b.restClock = dt;  // the first step of a new stay
+            continue;
+        }
+        b.restClock += dt;
+        if (b.restClock > settings.restTime && rb.getActivationState() == ACTIVE_TAG)
+            rb.setActivationState(WANTS_DEACTIVATION);
     }
 }
 

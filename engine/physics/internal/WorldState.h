@@ -147,6 +147,11 @@ struct PhysicsWorld::Impl {
     bool IsMoving(const BodyRecord& b) const { return b.type == BodyType::Dynamic; }
 
     void ApplyMotionType(BodyRecord& b);
+    // Code woke or pushed the body: it sleeps again only after a fresh stay (see MarkResting).
+    static void Wake(BodyRecord& b) {
+        b.rb->activate(true);
+        b.restClock = 0.f;
+    }
     void ApplySleeping(BodyRecord& b) const {
         b.rb->setSleepingThresholds(settings.sleepLinearSpeed, settings.sleepAngularSpeed);
     }
@@ -215,6 +220,9 @@ struct PhysicsWorld::Impl {
 
     // --- stepping ---
     void BeforeStep();
+    // With restTime set: bodies that stayed put for restTime ask to sleep, whatever their speeds say (Bullet
+    // sleeps an island when every body in it asks; a body that moves on asks no longer).
+    void MarkResting(float dt);
 };
 
 }  // namespace engine
