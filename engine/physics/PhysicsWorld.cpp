@@ -202,7 +202,7 @@ BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
     btRigidBody::btRigidBodyConstructionInfo info(b.mass, nullptr, &w.emptyShape);
     info.m_startWorldTransform = ToBt(desc.pose);
     info.m_friction = 0.5f;
-    b.rb = std::make_unique<btRigidBody>(info);
+    b.rb.emplace(info);
     b.rb->setUserIndex(static_cast<int>(slot));
     b.rb->setUserIndex2(kNoTrigger);
     b.rb->setDamping(DragToDamping(b.drag), DragToDamping(b.angularDrag));
