@@ -104,14 +104,14 @@ namespace {
 
 // Closest hit whose shape (compound children included) is on an accepted layer.
 struct LayerRayCallback final : btCollisionWorld::RayResultCallback {
-    const std::deque<BodyRecord>* bodies;
-    const std::deque<ShapeRecord>* shapes;
+    const RecordStore<BodyRecord>* bodies;
+    const RecordStore<ShapeRecord>* shapes;
     std::uint32_t layerMask;
     bool hitTriggers;
     std::uint32_t shape = PhysicsId<void>::kNone;
     btVector3 normal;
 
-    LayerRayCallback(const std::deque<BodyRecord>* b, const std::deque<ShapeRecord>* s, std::uint32_t mask,
+    LayerRayCallback(const RecordStore<BodyRecord>* b, const RecordStore<ShapeRecord>* s, std::uint32_t mask,
                      bool triggers)
         : bodies(b), shapes(s), layerMask(mask), hitTriggers(triggers) {}
 

@@ -3,7 +3,6 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,10 +22,10 @@ struct KinematicMotionState final : btMotionState {
     void setWorldTransform(const btTransform&) override {}
 };
 
-// A body's Bullet rigid body, held in its record. The records sit side by side in the world's deque, so the
-// bodies that Bullet's collision and island passes walk every step lie near each other in memory, as they
-// do when an application allocates them one after another; a heap block per body put them among the
-// scene's other allocations, and those passes spent up to twice as long waiting for memory.
+// A body's Bullet rigid body, held in its record. The records sit side by side (RecordStore), so the bodies
+// that Bullet's collision and island passes walk every step lie near each other in memory, as they do when
+// an application allocates them one after another; a heap block per body put them among the scene's other
+// allocations, and those passes took up to twice as long, waiting for memory.
 class InlineRigidBody {
 public:
     InlineRigidBody() = default;
@@ -62,7 +61,7 @@ struct ShapeRecord {
     bool enabled = true;
     btTransform local = btTransform::getIdentity();
     std::unique_ptr<btCollisionShape> shape;
-    ShapeUserData data;  // address-stable: records live in a deque
+    ShapeUserData data;  // address-stable: records never move (RecordStore)
     // Triggers are separate collision objects that follow their body, so one body can mix solid parts
     // and trigger parts (Bullet's no-response flag is per object, not per child).
     std::unique_ptr<btCollisionObject> triggerObject;

@@ -7,12 +7,12 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <vector>
 
 #include "engine/physics/LayerCollisionTable.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/internal/RecordStore.h"
 #include "engine/physics/internal/WorldImpl.h"
 
 namespace engine {
@@ -61,6 +61,8 @@ struct PhysicsWorld::Impl {
     using JointKind = physics_internal::JointKind;
     using TouchingPair = physics_internal::TouchingPair;
     using ManifoldKey = physics_internal::ManifoldKey;
+    template <class Record>
+    using RecordStore = physics_internal::RecordStore<Record>;
     static constexpr std::uint32_t kFilterDynamic = physics_internal::kFilterDynamic;
 
     btDefaultCollisionConfiguration config;
@@ -73,9 +75,9 @@ struct PhysicsWorld::Impl {
     physics_internal::PairFilter filter;
 
     LayerCollisionTable layers;
-    std::deque<BodyRecord> bodies;
-    std::deque<ShapeRecord> shapes;
-    std::deque<JointRecord> joints;
+    RecordStore<BodyRecord> bodies;
+    RecordStore<ShapeRecord> shapes;
+    RecordStore<JointRecord> joints;
     std::vector<std::uint32_t> freeBodies, freeShapes, freeJoints;
     std::vector<std::uint32_t> triggerShapes;  // slots of live trigger shapes
     PhysicsWorldSettings settings;
@@ -121,7 +123,7 @@ struct PhysicsWorld::Impl {
     ShapeId ShapeIdOf(std::uint32_t slot) const { return {slot, shapes[slot].generation}; }
 
     template <class Record>
-    static std::uint32_t Allocate(std::deque<Record>& store, std::vector<std::uint32_t>& freeList) {
+    static std::uint32_t Allocate(RecordStore<Record>& store, std::vector<std::uint32_t>& freeList) {
         if (!freeList.empty()) {
             const std::uint32_t slot = freeList.back();
             freeList.pop_back();
