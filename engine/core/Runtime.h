@@ -166,6 +166,11 @@ public:
 
     // The counter behind Transform::ChangeStamp(): every transform change takes the next value.
     std::uint64_t NextPoseStamp() { return ++_poseStamp; }
+    // The latest value taken: no transform changed since a system read this value if it is unchanged.
+    std::uint64_t PoseStamp() const { return _poseStamp; }
+    // Counts layer changes of scene objects (SceneObject::SetLayer with a new layer), so systems that
+    // mirror layers (physics) can tell in one comparison that none changed.
+    std::uint64_t LayerStamp() const { return _layerStamp; }
 
     // Counts for tests and diagnostics.
     std::size_t UpdateListSize() const { return _updates.Size(); }
@@ -245,6 +250,7 @@ private:
 
     std::uint64_t _sequence = 0;
     std::uint64_t _poseStamp = 0;
+    std::uint64_t _layerStamp = 0;
     bool _started = false;
     bool _quitRequested = false;
     bool _shuttingDown = false;

@@ -46,7 +46,10 @@ SceneObject::~SceneObject() {
 
 void SceneObject::SetLayer(int layer) {
     LayerTable::CheckIndex(layer);
+    if (layer == _layer)
+        return;
     _layer = layer;
+    ++_runtime->_layerStamp;
 }
 
 bool SceneObject::ActiveInTree() const {

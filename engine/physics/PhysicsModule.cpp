@@ -59,6 +59,12 @@ std::uint64_t PhysicsModule::Now() const {
     return _runtime->NextPoseStamp();
 }
 
+// The stamp the module's next transform write will take, without taking one: a pass that finds nothing to
+// write leaves the counter as it was, which is what lets SyncFromTransforms see that nothing moved.
+std::uint64_t PhysicsModule::FirstOwnStamp() const {
+    return _runtime->PoseStamp() + 1;
+}
+
 Collider* PhysicsModule::ColliderOf(ShapeId shape) const {
     return _colliders.Get(_world.ShapeTag(shape));
 }
@@ -82,7 +88,7 @@ std::optional<PhysicsHit> PhysicsModule::Raycast(Vec3 origin, Vec3 direction, fl
 
 void PhysicsModule::OnFrameStart(Runtime&) {
     // Fixed-step code reads physics poses: take back the interpolated ones shown since the last frame.
-    const std::uint64_t start = Now();
+    const std::uint64_t start = FirstOwnStamp();
     bool wrote = false;
     for (Rigidbody* r : _bodyOrder) {
         if (!r->_showingInterpolated)
@@ -101,7 +107,7 @@ void PhysicsModule::OnFrameStart(Runtime&) {
 void PhysicsModule::OnFixedStepsDone(Runtime& runtime) {
     const GameClock& clock = runtime.Time();
     const double alpha = std::clamp((clock.GameTime() - clock.FixedTime()) / GameClock::kFixedStep, 0.0, 1.0);
-    const std::uint64_t start = Now();
+    const std::uint64_t start = FirstOwnStamp();
     bool wrote = false;
     for (Rigidbody* r : _bodyOrder) {
         if (!r->interpolate || !r->InSimulation() || r->isKinematic)
@@ -117,7 +123,13 @@ void PhysicsModule::OnFixedStepsDone(Runtime& runtime) {
         _written = Now();
 }
 
+// Every step, before the world steps. Most steps nothing but this module's own writes moved a transform and
+// no layer changed, which two counters tell without walking the bodies and colliders and their scene objects
+// (a walk that costs the step's physics its cache in a scene full of figures). A body or collider made or
+// enabled since takes a pose stamp too (its _synced), so it never hides behind the shortcut.
 void PhysicsModule::SyncFromTransforms() {
+    if (_runtime->PoseStamp() <= Baseline(_poseSeen) && _runtime->LayerStamp() == _layersSeen)
+        return;
     _bodies.ForEach([this](Rigidbody& r) {
         const SceneObject& object = r.GetObject();
         const int depth = DepthOf(object);
@@ -155,6 +167,8 @@ void PhysicsModule::SyncFromTransforms() {
                 c.Refresh();
         }
     });
+    _poseSeen = _runtime->PoseStamp();
+    _layersSeen = _runtime->LayerStamp();
 }
 
 void PhysicsModule::CreatePendingJoints() {

@@ -87,6 +87,7 @@ private:
     // Stamp below which transform changes are the module's own writes.
     std::uint64_t Baseline(std::uint64_t own) const { return own > _written ? own : _written; }
     std::uint64_t Now() const;
+    std::uint64_t FirstOwnStamp() const;
     void SyncFromTransforms();
     void CreatePendingJoints();
     void WriteBodyPoses();
@@ -105,6 +106,8 @@ private:
     bool _orderDirty = false;
     std::vector<Handle<Joint>> _pendingJoints;
     std::uint64_t _written = 0;  // pose stamp right after the module's latest transform writes
+    // The runtime's pose and layer stamps when SyncFromTransforms last looked at every body and collider.
+    std::uint64_t _poseSeen = 0, _layersSeen = 0;
 };
 
 template <class T>

@@ -184,8 +184,10 @@ BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
     b.serial = w.nextSerial++;
     b.tag = desc.tag;
     b.type = desc.type;
-    if (w.bodyFilter.size() <= slot)
+    if (w.bodyFilter.size() <= slot) {
         w.bodyFilter.resize(slot + 1);
+        w.stepStart.resize(slot + 1);
+    }
     w.bodyFilter[slot] = desc.type == BodyType::Dynamic ? kFilterDynamic : 0;
     b.kinematic = desc.type == BodyType::Dynamic && desc.kinematic;
     b.useGravity = desc.useGravity;
@@ -197,7 +199,6 @@ BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
     b.drag = desc.drag;
     b.angularDrag = desc.angularDrag;
     b.locks = desc.constraints;
-    b.previousVelocity = btVector3(0, 0, 0);
     b.restClock = 0.f;
     btRigidBody::btRigidBodyConstructionInfo info(b.mass, nullptr, &w.emptyShape);
     info.m_startWorldTransform = ToBt(desc.pose);
@@ -207,7 +208,7 @@ BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
     b.rb->setUserIndex2(kNoTrigger);
     b.rb->setDamping(DragToDamping(b.drag), DragToDamping(b.angularDrag));
     w.ApplySleeping(b);
-    b.previous = b.rb->getWorldTransform();
+    w.stepStart[slot] = {b.rb->getWorldTransform(), btVector3(0, 0, 0)};
     w.RebuildCollisionShape(b);
     return {slot, b.generation};
 }
@@ -293,7 +294,7 @@ void PhysicsWorld::SetPose(BodyId id, const Pose& pose) {
         b->motion->target = t;
     b->rb->setCenterOfMassTransform(t);
     b->rb->setInterpolationWorldTransform(t);
-    b->previous = t;
+    w.stepStart[id.index].pose = t;
     if (b->inWorld) {
         w.world.updateSingleAabb(b->rb.get());
         if (b->type == BodyType::Dynamic)
@@ -327,8 +328,9 @@ Pose PhysicsWorld::InterpolatedPose(BodyId id, float alpha) const {
     if (b->type == BodyType::Static || !b->inWorld)
         return FromBt(now);
     const float t = std::clamp(alpha, 0.f, 1.f);
-    const btVector3 p = b->previous.getOrigin().lerp(now.getOrigin(), t);
-    const btQuaternion q = b->previous.getRotation().slerp(now.getRotation(), t);
+    const btTransform& previous = impl_->stepStart[id.index].pose;
+    const btVector3 p = previous.getOrigin().lerp(now.getOrigin(), t);
+    const btQuaternion q = previous.getRotation().slerp(now.getRotation(), t);
     return {FromBt(p), FromBt(q)};
 }
 

@@ -98,8 +98,6 @@ TouchingPair PhysicsWorld::Impl::MakePair(const ManifoldKey& k) const {
     TouchingPair t;
     t.keyA = k.keyA;
     t.keyB = k.keyB;
-    t.shapeA = k.shapeA;
-    t.shapeB = k.shapeB;
     t.idA = ShapeIdOf(k.shapeA);
     t.idB = ShapeIdOf(k.shapeB);
     t.bodyA = IdOf(ra.body);
@@ -118,8 +116,8 @@ TouchingPair PhysicsWorld::Impl::MakePair(const ManifoldKey& k) const {
 void PhysicsWorld::Impl::RefreshPairRecords() {
     pairsStale = false;
     for (TouchingPair& t : previousPairs) {
-        const ShapeRecord& ra = shapes[t.shapeA];
-        const ShapeRecord& rb = shapes[t.shapeB];
+        const ShapeRecord& ra = shapes[t.idA.index];
+        const ShapeRecord& rb = shapes[t.idB.index];
         if (!ra.alive || ra.generation != t.idA.generation || !rb.alive || rb.generation != t.idB.generation)
             continue;
         t.tagA = ra.tag;
@@ -132,7 +130,7 @@ Vec3 PhysicsWorld::Impl::VelocityAtStepStart(BodyId id) const {
     const BodyRecord& b = bodies[id.index];
     if (!b.alive || b.generation != id.generation)
         return {};
-    return FromBt(b.previousVelocity);
+    return FromBt(stepStart[id.index].velocity);
 }
 
 void PhysicsWorld::Impl::Emit(PhysicsEventKind kind, const TouchingPair& t, bool withContacts) {

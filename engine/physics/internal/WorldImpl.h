@@ -89,11 +89,9 @@ struct BodyRecord {
     InlineRigidBody rb;
     std::unique_ptr<KinematicMotionState> motion;
     std::unique_ptr<btCompoundShape> compound;
-    std::vector<ShapeId> shapes;                        // every shape, in creation order
-    std::vector<std::uint32_t> childShapes;             // collision child index -> shape slot
-    std::vector<std::uint32_t> joints;                  // joint slots touching this body
-    btTransform previous = btTransform::getIdentity();  // pose at the start of the latest step
-    btVector3 previousVelocity{0, 0, 0};
+    std::vector<ShapeId> shapes;             // every shape, in creation order
+    std::vector<std::uint32_t> childShapes;  // collision child index -> shape slot
+    std::vector<std::uint32_t> joints;       // joint slots touching this body
     // Where the body was when it last moved on (restDistance, restAngle) and for how long it has stayed
     // there.
     btTransform restAnchor = btTransform::getIdentity();
@@ -120,16 +118,16 @@ struct JointRecord {
     bool useLimits = false;
 };
 
-// A shape pair touching after a step; a is the shape created first.
+// A shape pair touching after a step; a is the shape created first. Every step's merge copies the pairs
+// that go on touching, so the record is kept to 80 bytes (the shapes' slots are in their ids).
 struct TouchingPair {
     std::uint64_t keyA = 0, keyB = 0;
-    std::uint32_t shapeA = 0, shapeB = 0;
     ShapeId idA, idB;
     BodyId bodyA, bodyB;
     std::uint64_t tagA = 0, tagB = 0;
+    const btPersistentManifold* manifold = nullptr;  // valid only while the step's events are built
     bool trigger = false;
     bool reportStay = false;
-    const btPersistentManifold* manifold = nullptr;  // valid only while the step's events are built
     bool aIsBody0 = true;
 
     bool operator<(const TouchingPair& o) const { return keyA != o.keyA ? keyA < o.keyA : keyB < o.keyB; }
@@ -148,6 +146,15 @@ struct ManifoldKey {
     bool SameKey(const ManifoldKey& o) const { return keyA == o.keyA && keyB == o.keyB; }
     bool Before(const TouchingPair& t) const { return keyA != t.keyA ? keyA < t.keyA : keyB < t.keyB; }
     bool After(const TouchingPair& t) const { return keyA != t.keyA ? keyA > t.keyA : keyB > t.keyB; }
+};
+
+// Per body slot, a moving body's pose and velocity when the latest step began (interpolation, the relative
+// velocity of contacts). Written for every moving body before every step, so they sit in one array of their
+// own rather than in the body records: the pass writes a few cache lines per ten bodies instead of two per
+// body.
+struct StepStart {
+    btTransform pose = btTransform::getIdentity();
+    btVector3 velocity{0, 0, 0};
 };
 
 // Per body slot, what the broad-phase filter needs without touching the body's record: the figure label

@@ -258,13 +258,13 @@ void PhysicsWorld::Impl::BeforeStep() {
     if (figuresDirty && !settings.jointedBodiesCollide)
         UpdateFigures();
     const bool carry = settings.readOnlyChangedPairs;
-    for (BodyRecord& b : bodies) {
+    for (std::uint32_t slot = 0; slot < bodies.size(); ++slot) {
+        BodyRecord& b = bodies[slot];
         if (carry && b.alive)
             b.restingAtStart = b.inWorld && !b.rb->isActive();
         if (!b.alive || !b.inWorld || b.type == BodyType::Static)
             continue;
-        b.previous = b.rb->getWorldTransform();
-        b.previousVelocity = b.rb->getLinearVelocity();
+        stepStart[slot] = {b.rb->getWorldTransform(), b.rb->getLinearVelocity()};
     }
     for (std::uint32_t slot : triggerShapes) {
         ShapeRecord& s = shapes[slot];

@@ -86,7 +86,8 @@ struct PhysicsWorld::Impl {
     std::uint64_t nextSerial = 1;
     std::uint64_t steps = 0;
 
-    std::vector<std::uint32_t> bodyFilter;    // by body slot, for the pair filter
+    std::vector<std::uint32_t> bodyFilter;               // by body slot, for the pair filter
+    std::vector<physics_internal::StepStart> stepStart;  // by body slot
     std::vector<std::uint64_t> shapeSerials;  // by shape slot: creation serial, the pairs' sort key
     // A shape tag or a body's stay reporting changed: the kept pair records are refreshed before the next
     // events are built.
