@@ -58,7 +58,7 @@ constexpr float kGravity = -30.f;
 constexpr float kBallRadius = 0.8f;
 constexpr int kStepsPerRun = 1500;  // 30 s of play
 constexpr int kDropSteps = 500;     // the drop: falling and settling
-constexpr int kRepetitions = 3;
+constexpr int kRepetitions = 7;
 
 struct BoxPart {
     Vec3 center, size;

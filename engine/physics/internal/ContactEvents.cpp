@@ -48,6 +48,20 @@ bool PhysicsWorld::Impl::Unchanged(const TouchingPair& t) const {
     return resting(t.bodyA, t.idA) && resting(t.bodyB, t.idB);
 }
 
+namespace {
+
+constexpr int kManifoldLookahead = 8;
+
+// A manifold's body pointers and point count follow its four contact points at the end of the object (48
+// bytes, which may straddle two cache lines).
+void PrefetchManifoldTail(const btPersistentManifold* m) {
+    const char* end = reinterpret_cast<const char*>(m) + sizeof(btPersistentManifold);
+    __builtin_prefetch(end - 48);
+    __builtin_prefetch(end - 1);
+}
+
+}  // namespace
+
 // Bullet leaves the manifolds of a sleeping island as they were; with readOnlyChangedPairs a manifold of two
 // Resting bodies is not read at all, and BuildEvents carries its pair over from the latest step.
 void PhysicsWorld::Impl::CollectTouchingPairs() {
@@ -60,6 +74,10 @@ void PhysicsWorld::Impl::CollectTouchingPairs() {
     };
     const int count = dispatcher.getNumManifolds();
     for (int i = 0; i < count; ++i) {
+        // The manifolds lie wherever Bullet's pool put them and the step has pushed them out of the cache:
+        // asking for a later one's bodies and point count now lets the misses overlap instead of queueing.
+        if (i + kManifoldLookahead < count)
+            PrefetchManifoldTail(dispatcher.getManifoldByIndexInternal(i + kManifoldLookahead));
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         if (m->getNumContacts() == 0)
             continue;
