@@ -105,6 +105,10 @@ TEST_F(ComponentFixture, ObjectLayersFilterCollisions) {
     ghost.GetComponent<Rigidbody>()->Teleport({2, 1, 0}, Quat::Identity());
     Frames(30);
     EXPECT_NEAR(ghost.GetTransform().Position().y, 0.5f, 0.05f);
+    // A layer change alone, with no transform moved by code, is followed as well.
+    ghost.SetLayer(9);
+    Frames(30);
+    EXPECT_LT(ghost.GetTransform().Position().y, -2.f);
 }
 
 TEST_F(ComponentFixture, DeactivatingOneSideEndsTheOverlapWithOneExit) {
