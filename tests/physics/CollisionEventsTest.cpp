@@ -90,6 +90,29 @@ TEST_F(CollisionEvents, ExitWhenTheBallLeavesAndStayOnlyWhenAsked) {
               0);
 }
 
+// Bullet does not simulate a step shorter than its epsilon; the touching pairs are read all the same, so a
+// touch goes on and one whose body went between the steps ends.
+TEST_F(CollisionEvents, AStepTooShortToSimulateStillReadsWhatTouches) {
+    const BodyId resting = Ball({-2.4f, 1, 0}, 0.3f);
+    const BodyId leaving = Ball({2.4f, 1, 0}, 0.3f);
+    world.SetReportCollisionStay(resting, true);
+    const ShapeId restingShape = world.BodyShapes(resting)[0];
+    for (int i = 0; i < 100 && world.TouchingPairCount() < 2; ++i)
+        world.Step(kStep);
+    ASSERT_EQ(world.TouchingPairCount(), 2u);
+    world.DestroyBody(leaving);
+    world.Step(1e-9f);
+    bool stayed = false, ended = false;
+    for (const PhysicsEvent& e : world.Events()) {
+        stayed |= e.kind == PhysicsEventKind::CollisionStay && e.self == restingShape && e.other == left;
+        ended |= e.kind == PhysicsEventKind::CollisionExit && e.self == right;
+        EXPECT_NE(e.kind, PhysicsEventKind::CollisionEnter);
+    }
+    EXPECT_TRUE(stayed);
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(world.TouchingPairCount(), 1u);
+}
+
 TEST_F(CollisionEvents, LayersThatDoNotCollidePassThroughPerCompoundChild) {
     world.SetLayersCollide(1, 2, false);
     EXPECT_FALSE(world.LayersCollide(2, 1));

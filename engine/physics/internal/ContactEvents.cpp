@@ -32,20 +32,25 @@ std::uint32_t PhysicsWorld::Impl::ResolveShape(const btCollisionObject* object, 
                : PhysicsId<void>::kNone;
 }
 
+// Bullet's narrow phase skips a pair of two bodies that are not active, so a pair of two bodies asleep when
+// the step began keeps its manifold as it was; an island woken later in the step (by the solver's island
+// pass) has not been looked at again either. The test is therefore the same whether it is made in the step
+// (CollectTouchingPairs) or after it (BuildEvents), which is what keeps the two in agreement.
 bool PhysicsWorld::Impl::Resting(const BodyRecord& b) const {
-    return b.restingAtStart && !b.reportStay && !b.rb->isActive();
+    return b.restingAtStart && !b.reportStay;
 }
 
 bool PhysicsWorld::Impl::Unchanged(const TouchingPair& t) const {
     if (t.trigger)
         return false;
+    const PairNames& n = pairNames[t.names];
     const auto resting = [&](BodyId id, ShapeId shape) {
         const BodyRecord& b = bodies[id.index];
         const ShapeRecord& s = shapes[shape.index];
         return b.alive && b.generation == id.generation && Resting(b) && s.alive &&
                s.generation == shape.generation && s.enabled;
     };
-    return resting(t.bodyA, t.idA) && resting(t.bodyB, t.idB);
+    return resting(n.bodyA, n.idA) && resting(n.bodyB, n.idB);
 }
 
 namespace {
@@ -66,6 +71,7 @@ void PrefetchManifoldTail(const btPersistentManifold* m) {
 // Resting bodies is not read at all, and BuildEvents carries its pair over from the latest step.
 void PhysicsWorld::Impl::CollectTouchingPairs() {
     touching.clear();
+    touchingRead = true;
     const bool carry = settings.readOnlyChangedPairs;
     const auto restingObject = [&](const btCollisionObject* o) {
         if (o->getUserIndex2() != kNoTrigger || o->getUserIndex() < 0)
@@ -74,8 +80,9 @@ void PhysicsWorld::Impl::CollectTouchingPairs() {
     };
     const int count = dispatcher.getNumManifolds();
     for (int i = 0; i < count; ++i) {
-        // The manifolds lie wherever Bullet's pool put them and the step has pushed them out of the cache:
-        // asking for a later one's bodies and point count now lets the misses overlap instead of queueing.
+        // The manifolds lie wherever Bullet's pool put them and the larger ones may have left the cache
+        // during the narrow phase: asking for a later one's bodies and point count now lets the misses
+        // overlap instead of queueing.
         if (i + kManifoldLookahead < count)
             PrefetchManifoldTail(dispatcher.getManifoldByIndexInternal(i + kManifoldLookahead));
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -110,22 +117,28 @@ void PhysicsWorld::Impl::CollectTouchingPairs() {
                    touching.end());
 }
 
-TouchingPair PhysicsWorld::Impl::MakePair(const ManifoldKey& k) const {
+TouchingPair PhysicsWorld::Impl::MakePair(const ManifoldKey& k) {
     const ShapeRecord& ra = shapes[k.shapeA];
     const ShapeRecord& rb = shapes[k.shapeB];
     TouchingPair t;
     t.keyA = k.keyA;
     t.keyB = k.keyB;
-    t.idA = ShapeIdOf(k.shapeA);
-    t.idB = ShapeIdOf(k.shapeB);
-    t.bodyA = IdOf(ra.body);
-    t.bodyB = IdOf(rb.body);
-    t.tagA = ra.tag;
-    t.tagB = rb.tag;
     t.trigger = ra.trigger || rb.trigger;
     t.reportStay = bodies[ra.body].reportStay || bodies[rb.body].reportStay;
-    t.manifold = k.manifold;
-    t.aIsBody0 = k.aIsBody0;
+    if (freePairNames.empty()) {
+        t.names = static_cast<std::uint32_t>(pairNames.size());
+        pairNames.emplace_back();
+    } else {
+        t.names = freePairNames.back();
+        freePairNames.pop_back();
+    }
+    PairNames& n = pairNames[t.names];
+    n.idA = ShapeIdOf(k.shapeA);
+    n.idB = ShapeIdOf(k.shapeB);
+    n.bodyA = IdOf(ra.body);
+    n.bodyB = IdOf(rb.body);
+    n.tagA = ra.tag;
+    n.tagB = rb.tag;
     return t;
 }
 
@@ -134,12 +147,13 @@ TouchingPair PhysicsWorld::Impl::MakePair(const ManifoldKey& k) const {
 void PhysicsWorld::Impl::RefreshPairRecords() {
     pairsStale = false;
     for (TouchingPair& t : previousPairs) {
-        const ShapeRecord& ra = shapes[t.idA.index];
-        const ShapeRecord& rb = shapes[t.idB.index];
-        if (!ra.alive || ra.generation != t.idA.generation || !rb.alive || rb.generation != t.idB.generation)
+        PairNames& n = pairNames[t.names];
+        const ShapeRecord& ra = shapes[n.idA.index];
+        const ShapeRecord& rb = shapes[n.idB.index];
+        if (!ra.alive || ra.generation != n.idA.generation || !rb.alive || rb.generation != n.idB.generation)
             continue;
-        t.tagA = ra.tag;
-        t.tagB = rb.tag;
+        n.tagA = ra.tag;
+        n.tagB = rb.tag;
         t.reportStay = bodies[ra.body].reportStay || bodies[rb.body].reportStay;
     }
 }
@@ -151,21 +165,22 @@ Vec3 PhysicsWorld::Impl::VelocityAtStepStart(BodyId id) const {
     return FromBt(stepStart[id.index].velocity);
 }
 
-void PhysicsWorld::Impl::Emit(PhysicsEventKind kind, const TouchingPair& t, bool withContacts) {
+void PhysicsWorld::Impl::Emit(PhysicsEventKind kind, const TouchingPair& t, const ManifoldKey* contactsOf) {
+    const PairNames& n = pairNames[t.names];
     for (int side = 0; side < 2; ++side) {
         const bool selfIsA = side == 0;
         PhysicsEvent e;
         e.kind = kind;
-        e.self = selfIsA ? t.idA : t.idB;
-        e.other = selfIsA ? t.idB : t.idA;
-        e.selfBody = selfIsA ? t.bodyA : t.bodyB;
-        e.otherBody = selfIsA ? t.bodyB : t.bodyA;
-        e.selfTag = selfIsA ? t.tagA : t.tagB;
-        e.otherTag = selfIsA ? t.tagB : t.tagA;
+        e.self = selfIsA ? n.idA : n.idB;
+        e.other = selfIsA ? n.idB : n.idA;
+        e.selfBody = selfIsA ? n.bodyA : n.bodyB;
+        e.otherBody = selfIsA ? n.bodyB : n.bodyA;
+        e.selfTag = selfIsA ? n.tagA : n.tagB;
+        e.otherTag = selfIsA ? n.tagB : n.tagA;
         e.relativeVelocity = VelocityAtStepStart(e.selfBody) - VelocityAtStepStart(e.otherBody);
-        if (withContacts && t.manifold) {
+        if (contactsOf) {
             e.firstContact = static_cast<std::uint32_t>(contacts.size());
-            AppendContacts(*t.manifold, selfIsA == t.aIsBody0);
+            AppendContacts(*contactsOf->manifold, selfIsA == contactsOf->aIsBody0);
             e.contactCount = static_cast<std::uint32_t>(contacts.size()) - e.firstContact;
         }
         events.push_back(e);
@@ -195,7 +210,9 @@ void PhysicsWorld::Impl::BuildEvents() {
     contacts.clear();
     if (pairsStale)
         RefreshPairRecords();
-    CollectTouchingPairs();
+    if (!touchingRead)
+        CollectTouchingPairs();
+    touchingRead = false;
     currentPairs.clear();
     const bool carry = settings.readOnlyChangedPairs;
     auto prev = previousPairs.begin();
@@ -205,33 +222,29 @@ void PhysicsWorld::Impl::BuildEvents() {
             // Not read this step: carried when both sides rest (no trigger, no stay reporting), else ended.
             if (carry && Unchanged(*prev)) {
                 currentPairs.push_back(*prev);
-                currentPairs.back().manifold = nullptr;
             } else {
                 Emit(prev->trigger ? PhysicsEventKind::TriggerExit : PhysicsEventKind::CollisionExit, *prev,
-                     false);
+                     nullptr);
+                ReleasePair(*prev);
             }
             ++prev;
         } else if (prev == previousPairs.end() || cur->Before(*prev)) {
             currentPairs.push_back(MakePair(*cur));
             const TouchingPair& t = currentPairs.back();
             Emit(t.trigger ? PhysicsEventKind::TriggerEnter : PhysicsEventKind::CollisionEnter, t,
-                 !t.trigger);
+                 t.trigger ? nullptr : &*cur);
             ++cur;
         } else {
             currentPairs.push_back(*prev);
-            TouchingPair& t = currentPairs.back();
-            t.manifold = cur->manifold;
-            t.aIsBody0 = cur->aIsBody0;
+            const TouchingPair& t = currentPairs.back();
             if (t.trigger)
-                Emit(PhysicsEventKind::TriggerStay, t, false);
+                Emit(PhysicsEventKind::TriggerStay, t, nullptr);
             else if (t.reportStay)
-                Emit(PhysicsEventKind::CollisionStay, t, true);
+                Emit(PhysicsEventKind::CollisionStay, t, &*cur);
             ++prev;
             ++cur;
         }
     }
-    for (auto& t : currentPairs)
-        t.manifold = nullptr;
     std::swap(previousPairs, currentPairs);
 }
 

@@ -118,24 +118,29 @@ struct JointRecord {
     bool useLimits = false;
 };
 
-// A shape pair touching after a step; a is the shape created first. Every step's merge copies the pairs
-// that go on touching, so the record is kept to 80 bytes (the shapes' slots are in their ids).
-struct TouchingPair {
-    std::uint64_t keyA = 0, keyB = 0;
+// What the events of a touching shape pair name (a is the shape created first), kept in a slot of its own
+// from the step the pair starts touching until its exit.
+struct PairNames {
     ShapeId idA, idB;
     BodyId bodyA, bodyB;
     std::uint64_t tagA = 0, tagB = 0;
-    const btPersistentManifold* manifold = nullptr;  // valid only while the step's events are built
+};
+
+// A shape pair touching after a step, as the step-to-step merge keeps it. Every step copies the pairs that
+// go on touching, so the record holds only the sort key, the flags the merge reads and the slot of its
+// names (24 bytes).
+struct TouchingPair {
+    std::uint64_t keyA = 0, keyB = 0;
+    std::uint32_t names = 0;  // PairNames slot
     bool trigger = false;
     bool reportStay = false;
-    bool aIsBody0 = true;
 
     bool operator<(const TouchingPair& o) const { return keyA != o.keyA ? keyA < o.keyA : keyB < o.keyB; }
     bool SameKey(const TouchingPair& o) const { return keyA == o.keyA && keyB == o.keyB; }
 };
 
-// A manifold read after a step: just what sorting and matching need. The full TouchingPair is only built
-// for a pair that starts touching; a pair that goes on touching keeps its record from the step before.
+// A manifold read in a step: just what sorting and matching need. A pair's names are only looked up when it
+// starts touching; a pair that goes on touching keeps its record from the step before.
 struct ManifoldKey {
     std::uint64_t keyA = 0, keyB = 0;
     std::uint32_t shapeA = 0, shapeB = 0;

@@ -65,11 +65,31 @@ struct PhysicsWorld::Impl {
     using RecordStore = physics_internal::RecordStore<Record>;
     static constexpr std::uint32_t kFilterDynamic = physics_internal::kFilterDynamic;
 
+    // Bullet's world with one hook: the touching manifolds are read between the narrow phase and the
+    // solver. The narrow phase has just written them and the solver's island pass reads the same bytes
+    // next, so the read costs no trip to memory; after the step the solver has pushed them out of the cache.
+    // The contacts' points and normals are the narrow phase's and the solver leaves them as they are.
+    class DynamicsWorld final : public btDiscreteDynamicsWorld {
+    public:
+        DynamicsWorld(Impl& owner, btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+                      btConstraintSolver* solver, btCollisionConfiguration* config)
+            : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config), _owner(owner) {}
+
+    protected:
+        void solveConstraints(btContactSolverInfo& info) override {
+            _owner.CollectTouchingPairs();
+            btDiscreteDynamicsWorld::solveConstraints(info);
+        }
+
+    private:
+        Impl& _owner;
+    };
+
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    DynamicsWorld world{*this, &dispatcher, &broadphase, &solver, &config};
     btEmptyShape emptyShape;
     btRigidBody fixedBody{0.f, nullptr, nullptr};  // "the world" end of joints
     physics_internal::PairFilter filter;
@@ -94,7 +114,10 @@ struct PhysicsWorld::Impl {
     bool pairsStale = false;
 
     std::vector<TouchingPair> previousPairs, currentPairs;
-    std::vector<ManifoldKey> touching;  // the manifolds read after the latest step, sorted
+    std::vector<physics_internal::PairNames> pairNames;  // by TouchingPair::names
+    std::vector<std::uint32_t> freePairNames;
+    std::vector<ManifoldKey> touching;  // the manifolds read in the latest step, sorted
+    bool touchingRead = false;          // the latest step read them (a step too short to simulate does not)
     std::vector<PhysicsEvent> events;
     std::vector<ContactPoint> contacts;
 
@@ -205,17 +228,20 @@ struct PhysicsWorld::Impl {
     void ApplyMaterial(BodyRecord& b);
 
     // --- events ---
-    // Reads the touching manifolds into `touching`, sorted by the shapes' creation serials.
+    // Reads the touching manifolds into `touching`, sorted by the shapes' creation serials: during the
+    // step, right after its narrow phase (DynamicsWorld).
     void CollectTouchingPairs();
-    TouchingPair MakePair(const ManifoldKey& k) const;
+    TouchingPair MakePair(const ManifoldKey& k);
+    void ReleasePair(const TouchingPair& t) { freePairNames.push_back(t.names); }
     void RefreshPairRecords();
-    // Asleep (or static) since before the latest step and not reporting stay: its contacts cannot have
-    // changed in that step.
+    // Asleep (or static) when the latest step began and not reporting stay: its contacts cannot have
+    // changed in that step (see CollectTouchingPairs).
     bool Resting(const BodyRecord& b) const;
     // A solid pair of two Resting bodies whose shapes are still alive and enabled.
     bool Unchanged(const TouchingPair& t) const;
     Vec3 VelocityAtStepStart(BodyId id) const;
-    void Emit(PhysicsEventKind kind, const TouchingPair& t, bool withContacts);
+    // `contacts` is the pair's manifold in this step, for the events that carry its points.
+    void Emit(PhysicsEventKind kind, const TouchingPair& t, const ManifoldKey* contacts);
 
     // The manifold's points, deepest first; normals point towards self.
     void AppendContacts(const btPersistentManifold& m, bool selfIsBody0);
