@@ -171,6 +171,10 @@ public:
     // Counts layer changes of scene objects (SceneObject::SetLayer with a new layer), so systems that
     // mirror layers (physics) can tell in one comparison that none changed.
     std::uint64_t LayerStamp() const { return _layerStamp; }
+    // Counts changes of the hierarchy's shape: an object attached to or detached from a parent or a scene,
+    // or given another transform component. Systems that keep pointers to transforms and their parents
+    // (physics) look again when it moved.
+    std::uint64_t HierarchyStamp() const { return _hierarchyStamp; }
 
     // Counts for tests and diagnostics.
     std::size_t UpdateListSize() const { return _updates.Size(); }
@@ -251,6 +255,7 @@ private:
     std::uint64_t _sequence = 0;
     std::uint64_t _poseStamp = 0;
     std::uint64_t _layerStamp = 0;
+    std::uint64_t _hierarchyStamp = 0;
     bool _started = false;
     bool _quitRequested = false;
     bool _shuttingDown = false;

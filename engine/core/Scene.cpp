@@ -46,6 +46,7 @@ void Scene::AddRoots(std::vector<std::unique_ptr<SceneObject>> roots) {
 }
 
 void Scene::InsertRoot(std::unique_ptr<SceneObject> root, std::size_t index) {
+    ++_runtime->_hierarchyStamp;
     root->_parent = nullptr;
     root->_scene = this;
     _roots.insert(_roots.begin() + static_cast<long>(std::min(index, _roots.size())), std::move(root));

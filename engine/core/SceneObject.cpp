@@ -166,6 +166,7 @@ SceneObject* SceneObject::Find(std::string_view path) const {
 }
 
 std::unique_ptr<SceneObject> SceneObject::Detach() {
+    ++_runtime->_hierarchyStamp;
     std::unique_ptr<SceneObject> owned;
     if (_parent) {
         auto& siblings = _parent->_children;
@@ -182,6 +183,7 @@ std::unique_ptr<SceneObject> SceneObject::Detach() {
 }
 
 void SceneObject::AttachChild(std::unique_ptr<SceneObject> child, std::size_t index) {
+    ++_runtime->_hierarchyStamp;
     child->_parent = this;
     child->_scene = nullptr;
     _children.insert(_children.begin() + static_cast<long>(std::min(index, _children.size())),
@@ -283,6 +285,7 @@ Component& SceneObject::ReplaceTransform(ComponentPtr transform, Transform& t) {
         _components[0] = std::move(transform);  // deletes the old transform
     }
     _transform = &t;
+    ++_runtime->_hierarchyStamp;
     if (ActiveInHierarchy() && !_destroying) {
         _runtime->Awaken(t);
         _runtime->SyncComponent(t);

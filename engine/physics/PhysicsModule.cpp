@@ -88,6 +88,9 @@ std::optional<PhysicsHit> PhysicsModule::Raycast(Vec3 origin, Vec3 direction, fl
 
 void PhysicsModule::OnFrameStart(Runtime&) {
     // Fixed-step code reads physics poses: take back the interpolated ones shown since the last frame.
+    if (!_showingInterpolated)
+        return;
+    _showingInterpolated = false;
     const std::uint64_t start = FirstOwnStamp();
     bool wrote = false;
     for (Rigidbody* r : _bodyOrder) {
@@ -119,17 +122,26 @@ void PhysicsModule::OnFixedStepsDone(Runtime& runtime) {
         r->_showingInterpolated = true;
         wrote = true;
     }
-    if (wrote)
+    if (wrote) {
         _written = Now();
+        _showingInterpolated = true;
+    }
 }
 
 // Every step, before the world steps. Most steps nothing but this module's own writes moved a transform and
-// no layer changed, which two counters tell without walking the bodies and colliders and their scene objects
-// (a walk that costs the step's physics its cache in a scene full of figures). A body or collider made or
-// enabled since takes a pose stamp too (its _synced), so it never hides behind the shortcut.
+// no layer or parent changed, which three counters tell without walking the bodies and colliders and their
+// scene objects (a walk that costs the step's physics its cache in a scene full of figures). A body or
+// collider made or enabled since takes a pose stamp too (its _synced), so it never hides behind the shortcut.
 void PhysicsModule::SyncFromTransforms() {
-    if (_runtime->PoseStamp() <= Baseline(_poseSeen) && _runtime->LayerStamp() == _layersSeen)
+    const std::uint64_t hierarchy = _runtime->HierarchyStamp();
+    if (hierarchy != _hierarchySeen) {
+        // An object changed parent or transform: the depths below are computed again, and the pose
+        // writes look their transforms up again.
+        _hierarchySeen = hierarchy;
+        _poseWritesDirty = true;
+    } else if (_runtime->PoseStamp() <= Baseline(_poseSeen) && _runtime->LayerStamp() == _layersSeen) {
         return;
+    }
     _bodies.ForEach([this](Rigidbody& r) {
         const SceneObject& object = r.GetObject();
         const int depth = DepthOf(object);
@@ -195,11 +207,23 @@ void PhysicsModule::SortBodies() {
         return a->_depth != b->_depth ? a->_depth < b->_depth : a->Sequence() < b->Sequence();
     });
     _orderDirty = false;
+    _poseWritesDirty = true;
+}
+
+void PhysicsModule::BuildPoseWrites() {
+    _poseWrites.clear();
+    for (Rigidbody* r : _bodyOrder) {
+        Transform& t = r->GetTransform();
+        _poseWrites.push_back({&t, t.Parent(), r, r->_body, r->_depth});
+    }
+    _poseWritesDirty = false;
 }
 
 void PhysicsModule::WriteBodyPoses() {
     if (_orderDirty)
         SortBodies();
+    if (_poseWritesDirty)
+        BuildPoseWrites();
     // Bodies are written parents first, so a parent's world pose is final once the pass reaches the next
     // depth: within one depth it is computed once per parent (ragdoll bones share theirs) and the local
     // pose follows without matrix inverses (exact for parents without sheared scale).
@@ -208,19 +232,19 @@ void PhysicsModule::WriteBodyPoses() {
     Vec3 parentScale;
     int depth = -1;
     bool wrote = false;
-    for (Rigidbody* r : _bodyOrder) {
-        if (r->isKinematic || !r->InSimulation() || _world.IsSleeping(r->_body))
+    for (const PoseWrite& w : _poseWrites) {
+        Pose p;
+        if (!_world.MovingPose(w.body, p))
             continue;
-        const Pose p = _world.GetPose(r->_body);
-        Transform& t = r->GetTransform();
-        const Transform* parent = t.Parent();
+        Transform& t = *w.transform;
+        const Transform* parent = w.parent;
         if (!parent) {
             t.SetLocalPosition(p.position);
             t.SetLocalRotation(p.rotation);
         } else {
-            if (parent != cachedParent || r->_depth != depth) {
+            if (parent != cachedParent || w.depth != depth) {
                 cachedParent = parent;
-                depth = r->_depth;
+                depth = w.depth;
                 parentPose = {parent->Position(), parent->Rotation()};
                 parentScale = parent->LossyScale();
             }
@@ -229,7 +253,8 @@ void PhysicsModule::WriteBodyPoses() {
             t.SetLocalPosition({v.x / parentScale.x, v.y / parentScale.y, v.z / parentScale.z});
             t.SetLocalRotation(toParent * p.rotation);
         }
-        r->_showingInterpolated = false;
+        if (_showingInterpolated)
+            w.rigidbody->_showingInterpolated = false;
         wrote = true;
     }
     if (wrote)

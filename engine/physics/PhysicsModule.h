@@ -24,6 +24,7 @@ class Component;
 class Joint;
 class Rigidbody;
 class SceneObject;
+class Transform;
 
 struct PhysicsHit {
     Vec3 point;
@@ -92,6 +93,7 @@ private:
     void CreatePendingJoints();
     void WriteBodyPoses();
     void SortBodies();
+    void BuildPoseWrites();
     void EndTouches(Collider& collider);
     // Calls `fn(handler, component)` on every active, enabled H on the receiving side of `self`.
     template <class H, class F>
@@ -104,6 +106,21 @@ private:
     Registry<Collider> _colliders;
     std::vector<Rigidbody*> _bodyOrder;  // parents before children
     bool _orderDirty = false;
+    // _bodyOrder with what WriteBodyPoses needs of each body, so the pass after every step reads neither the
+    // components nor their scene objects. Built again when bodies come, go or re-order and when the
+    // hierarchy changed (Runtime::HierarchyStamp).
+    struct PoseWrite {
+        Transform* transform;
+        const Transform* parent;  // null for a root
+        Rigidbody* rigidbody;
+        BodyId body;
+        int depth;
+    };
+    std::vector<PoseWrite> _poseWrites;
+    bool _poseWritesDirty = true;
+    std::uint64_t _hierarchySeen = 0;
+    // Some body shows an interpolated pose (OnFixedStepsDone) that OnFrameStart has not taken back yet.
+    bool _showingInterpolated = false;
     std::vector<Handle<Joint>> _pendingJoints;
     std::uint64_t _written = 0;  // pose stamp right after the module's latest transform writes
     // The runtime's pose and layer stamps when SyncFromTransforms last looked at every body and collider.

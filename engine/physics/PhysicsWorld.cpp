@@ -284,6 +284,15 @@ Pose PhysicsWorld::GetPose(BodyId id) const {
     return b ? FromBt(impl_->BodyTransform(*b)) : Pose{};
 }
 
+bool PhysicsWorld::MovingPose(BodyId id, Pose& pose) const {
+    const BodyRecord* b = impl_->Body(id);
+    if (!b || !b->enabled || b->type != BodyType::Dynamic || b->kinematic ||
+        b->rb->getActivationState() == ISLAND_SLEEPING)
+        return false;
+    pose = FromBt(b->rb->getWorldTransform());
+    return true;
+}
+
 void PhysicsWorld::SetPose(BodyId id, const Pose& pose) {
     Impl& w = *impl_;
     BodyRecord* b = w.Body(id);

@@ -99,6 +99,9 @@ public:
     std::span<const ShapeId> BodyShapes(BodyId body) const;
 
     Pose GetPose(BodyId body) const;
+    // The pose of a body the steps move (alive, enabled, dynamic, not kinematic, awake) in one look-up;
+    // false, and `pose` untouched, for any other.
+    bool MovingPose(BodyId body, Pose& pose) const;
     // Teleport: no velocity from the jump, no interpolation across it.
     void SetPose(BodyId body, const Pose& pose);
     // Kinematic bodies: the pose to reach by the end of the next step (velocity derived from the motion).

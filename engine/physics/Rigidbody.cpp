@@ -105,6 +105,7 @@ void Rigidbody::Release() {
     _module->_bodies.Remove(_tag);
     auto& order = _module->_bodyOrder;
     order.erase(std::remove(order.begin(), order.end(), this), order.end());
+    _module->_poseWritesDirty = true;
 }
 
 void Rigidbody::OnDestroyed() {

@@ -88,6 +88,37 @@ TEST_F(ComponentFixture, MovingAParentMovesTheBodiesUnderIt) {
     EXPECT_NEAR(p.y, 5.f, 1e-4f);
 }
 
+// A transform type of the game's own, swapped in on an object that already has a body.
+class MarkedTransform : public Transform {
+    ENGINE_TYPE(MarkedTransform, Transform)
+};
+
+// The pose written after each step goes to the object's transform under its parent of the moment: a body
+// moved to another parent (its old one destroyed) and a body given another transform component are both
+// shown where the simulation has them.
+TEST_F(ComponentFixture, BodiesAreWrittenUnderTheirNewParentAndIntoAReplacedTransform) {
+    SceneObject& oldRoot = rt.CreateObject("Old");
+    SceneObject& newRoot = rt.CreateObject("New");
+    newRoot.GetTransform().SetPosition({10, 0, 0});
+    newRoot.GetTransform().SetRotation(Quat::Euler({0, 0, 90}));
+    SceneObject& moved = Ball("Moved", {1, 20, 0});
+    moved.SetParent(&oldRoot);
+    SceneObject& swapped = Ball("Swapped", {-5, 20, 0});
+    Frames(2);
+    moved.SetParent(&newRoot);
+    rt.DestroyImmediate(oldRoot);
+    Frames(2);
+    swapped.AddComponent<MarkedTransform>();
+    Frames(3);
+    for (SceneObject* o : {&moved, &swapped}) {
+        const Rigidbody& body = *o->GetComponent<Rigidbody>();
+        ASSERT_LT(body.Position().y, 19.9f) << o->Name() << " falls";
+        const Vec3 shown = o->GetTransform().Position(), simulated = body.Position();
+        EXPECT_NEAR(shown.x, simulated.x, 1e-3f) << o->Name();
+        EXPECT_NEAR(shown.y, simulated.y, 1e-3f) << o->Name();
+    }
+}
+
 TEST_F(ComponentFixture, HingeSpringSwingsToItsTargetWithinItsLimits) {
     struct Case {
         bool useLimits;

@@ -68,25 +68,28 @@ struct ShapeRecord {
     bool triggerInWorld = false;
 };
 
-struct BodyRecord {
+// The fields read for every body every step (the handle check, the motion type, membership) come first and
+// the rigid body right after them, on one cache line with the head of the rigid body, whose pose Bullet has
+// just written: the per-step passes over the bodies find the record in the cache.
+struct alignas(64) BodyRecord {
     std::uint32_t generation = 0;
     bool alive = false;
-    std::uint64_t serial = 0;
-    std::uint64_t tag = 0;
-    BodyType type = BodyType::Dynamic;
     bool kinematic = false;
+    bool enabled = true;
+    bool inWorld = false;
+    BodyType type = BodyType::Dynamic;
+    InlineRigidBody rb;
+    bool restingAtStart = false;  // asleep or static when the latest step began, and not re-added since
     bool useGravity = true;
     bool detectCollisions = true;
     bool continuous = false;
     bool reportStay = false;
-    bool enabled = true;
-    bool inWorld = false;
-    bool restingAtStart = false;  // asleep or static when the latest step began, and not re-added since
+    std::uint8_t locks = 0;
+    std::uint64_t serial = 0;
+    std::uint64_t tag = 0;
     float mass = 1.f;
     float drag = 0.f;
     float angularDrag = 0.f;
-    std::uint8_t locks = 0;
-    InlineRigidBody rb;
     std::unique_ptr<KinematicMotionState> motion;
     std::unique_ptr<btCompoundShape> compound;
     std::vector<ShapeId> shapes;             // every shape, in creation order
