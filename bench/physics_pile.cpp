@@ -27,7 +27,9 @@
 // finite and inside the arena, through the world and through the engine. `physics_pile --compare` checks that
 // the world moves every body exactly as raw Bullet and that the engine sees the same touching pairs in every
 // step; `physics_pile --census` shows, every 100 steps of the 100/100 production pile, what is awake and what
-// is slow enough for Bullet's own rule.
+// is slow enough for Bullet's own rule. `physics_pile --paired` times raw Bullet, the world and the engine
+// in alternating blocks in one process (see RunPaired), for the overhead ratios on a machine whose speed
+// drifts.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -38,6 +40,7 @@
 #include <cstring>
 #include <memory>
 #include <random>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -538,8 +541,61 @@ int RunCompare() {
     return worstWorld == 0 && firstEngine < 0 && pairDifferences == 0 ? 0 : 1;
 }
 
+// Raw Bullet, the world and the engine on the same scene in one process, stepped in turn in blocks of
+// kPairedBlock steps (the order rotating from block to block) and timed per block: a machine that slows down
+// or speeds up during the run slows every side alike, so the ratios of the summed times are free of the drift
+// that moves the medians of separate runs by 10-20 % on a shared machine. Nothing is read between steps, so
+// the measurement warms or clears no side's cache. Each size runs kRepetitions times with fresh piles; the
+// median ratio is printed with every run's.
+constexpr int kPairedBlock = 50;
+
+int RunPaired() {
+    for (const auto [figures, balls] : {std::pair{10, 20}, std::pair{30, 50}, std::pair{100, 100}}) {
+        const PileLayout layout = MakeLayout(figures, balls);
+        std::vector<double> world, engine;
+        for (int run = 0; run < kRepetitions; ++run) {
+            RawPile rawPile(layout);
+            WorldPile worldPile(layout);
+            EnginePile enginePile(layout);
+            double seconds[3] = {0, 0, 0};
+            const auto block = [&](int side) {
+                const auto start = std::chrono::steady_clock::now();
+                for (int i = 0; i < kPairedBlock; ++i) {
+                    if (side == 0)
+                        rawPile.Step();
+                    else if (side == 1)
+                        worldPile.Step();
+                    else
+                        enginePile.Step();
+                }
+                seconds[side] +=
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            };
+            for (int b = 0; b < kStepsPerRun / kPairedBlock; ++b)
+                for (int k = 0; k < 3; ++k)
+                    block((b + k) % 3);
+            world.push_back(seconds[1] / seconds[0]);
+            engine.push_back(seconds[2] / seconds[0]);
+        }
+        const auto report = [&](const char* side, std::vector<double> ratios) {
+            std::string runs;
+            for (const double r : ratios)
+                runs += (runs.empty() ? "" : " ") + std::to_string(r).substr(0, 5);
+            std::nth_element(ratios.begin(), ratios.begin() + kRepetitions / 2, ratios.end());
+            std::printf("paired %d/%d: %s / raw Bullet %.3f (median of %d; runs %s)\n", figures, balls, side,
+                        ratios[kRepetitions / 2], kRepetitions, runs.c_str());
+        };
+        report("world", world);
+        report("engine", engine);
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
 int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--paired") == 0)
+            return RunPaired();
         if (std::strcmp(argv[i], "--stability") == 0)
             return RunStability();
         if (std::strcmp(argv[i], "--compare") == 0)

@@ -9,9 +9,23 @@ void Transform::Touch() {
     _stamp = GetRuntime().NextPoseStamp();
 }
 
-void Transform::SetLocalRotation(Quat q) {
+namespace {
+
+Quat Normalised(Quat q) {
     const float n = q.Norm();
-    _localRotation = n > 1e-12f ? Quat{q.x / n, q.y / n, q.z / n, q.w / n} : Quat::Identity();
+    return n > 1e-12f ? Quat{q.x / n, q.y / n, q.z / n, q.w / n} : Quat::Identity();
+}
+
+}  // namespace
+
+void Transform::SetLocalRotation(Quat q) {
+    _localRotation = Normalised(q);
+    Touch();
+}
+
+void Transform::SetLocalPositionAndRotation(Vec3 p, Quat q) {
+    _localPosition = p;
+    _localRotation = Normalised(q);
     Touch();
 }
 

@@ -37,6 +37,8 @@ public:
         _localScale = s;
         Touch();
     }
+    // Both at once, as one change (one stamp).
+    void SetLocalPositionAndRotation(Vec3 p, Quat q);
     // Local position (0, 0, 0), rotation identity, scale (1, 1, 1).
     void ResetLocalPose();
 

@@ -228,7 +228,8 @@ void PhysicsModule::WriteBodyPoses() {
     // depth: within one depth it is computed once per parent (ragdoll bones share theirs) and the local
     // pose follows without matrix inverses (exact for parents without sheared scale).
     const Transform* cachedParent = nullptr;
-    Pose parentPose;
+    Vec3 parentPosition;
+    Quat toParent;
     Vec3 parentScale;
     int depth = -1;
     bool wrote = false;
@@ -239,19 +240,18 @@ void PhysicsModule::WriteBodyPoses() {
         Transform& t = *w.transform;
         const Transform* parent = w.parent;
         if (!parent) {
-            t.SetLocalPosition(p.position);
-            t.SetLocalRotation(p.rotation);
+            t.SetLocalPositionAndRotation(p.position, p.rotation);
         } else {
             if (parent != cachedParent || w.depth != depth) {
                 cachedParent = parent;
                 depth = w.depth;
-                parentPose = {parent->Position(), parent->Rotation()};
+                parentPosition = parent->Position();
+                toParent = parent->Rotation().Inverse();
                 parentScale = parent->LossyScale();
             }
-            const Quat toParent = parentPose.rotation.Inverse();
-            const Vec3 v = toParent * (p.position - parentPose.position);
-            t.SetLocalPosition({v.x / parentScale.x, v.y / parentScale.y, v.z / parentScale.z});
-            t.SetLocalRotation(toParent * p.rotation);
+            const Vec3 v = toParent * (p.position - parentPosition);
+            t.SetLocalPositionAndRotation({v.x / parentScale.x, v.y / parentScale.y, v.z / parentScale.z},
+                                          toParent * p.rotation);
         }
         if (_showingInterpolated)
             w.rigidbody->_showingInterpolated = false;
