@@ -245,9 +245,19 @@ TEST(GameRender, BarsFillDimsCoverTheViewAndNoScreenDrawsAMissingSprite) {
         last = now;
     }
     const Color barColour = bar->fillImage->GetColor();
-    const auto fillRect = [&] { return game.ScreenBox(*ui::RectOf(bar->fillImage->GetObject()), true); };
+    // The pixels the bar's fill draws: bar-coloured in the shot and not in a second one with the fill
+    // hidden, so whatever lies behind the bar's box (the green progress bar when the figure sits high on
+    // the screen, a green figure) is not counted. The box is the shot's: the bar follows the figure.
     const auto barPixels = [&](const Image& shot) {
-        return Count(shot, fillRect(), [&](Pixel p) { return Near(p, barColour); });
+        const Box box = game.ScreenBox(*ui::RectOf(bar->fillImage->GetObject()), true);
+        bar->fillImage->SetEnabled(false);
+        const Image bare = game.Shot("without-the-fill");
+        bar->fillImage->SetEnabled(true);
+        int n = 0;
+        for (int y = std::max(box.y0, 0); y < std::min(box.y1, std::min(shot.height, bare.height)); ++y)
+            for (int x = std::max(box.x0, 0); x < std::min(box.x1, std::min(shot.width, bare.width)); ++x)
+                n += Near(shot.Pixel(x, y), barColour) && !Near(bare.Pixel(x, y), barColour) ? 1 : 0;
+        return n;
     };
     ui::RectTransform* progressFill = hud->_progressBar->valueRect.Get();
     ASSERT_NE(progressFill, nullptr);
