@@ -550,7 +550,7 @@ int RunCompare() {
 constexpr int kPairedBlock = 50;
 
 int RunPaired() {
-    for (const auto [figures, balls] : {std::pair{10, 20}, std::pair{30, 50}, std::pair{100, 100}}) {
+    for (const auto& [figures, balls] : {std::pair{10, 20}, std::pair{30, 50}, std::pair{100, 100}}) {
         const PileLayout layout = MakeLayout(figures, balls);
         std::vector<double> world, engine;
         for (int run = 0; run < kRepetitions; ++run) {

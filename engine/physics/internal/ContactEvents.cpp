@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/physics/internal/BulletConvert.h"
+#include "engine/physics/internal/RadixSort.h"
 
 namespace engine {
 
@@ -110,7 +111,9 @@ void PhysicsWorld::Impl::CollectTouchingPairs() {
         k.aIsBody0 = zeroFirst;
         touching.push_back(k);
     }
-    std::sort(touching.begin(), touching.end());
+    RadixSortByKeys(
+        touching, touchingScratch, [](const ManifoldKey& k) { return k.keyA; },
+        [](const ManifoldKey& k) { return k.keyB; });
     // Two manifolds for one shape pair (rare, e.g. right after a rebuild) count as one touch.
     touching.erase(std::unique(touching.begin(), touching.end(),
                                [](const ManifoldKey& x, const ManifoldKey& y) { return x.SameKey(y); }),

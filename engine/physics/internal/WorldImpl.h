@@ -2,6 +2,7 @@
 // The records behind PhysicsWorld handles. Internal to engine/physics.
 #include <btBulletDynamicsCommon.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -70,7 +71,10 @@ struct ShapeRecord {
 
 // The fields read for every body every step (the handle check, the motion type, membership) come first and
 // the rigid body right after them, on one cache line with the head of the rigid body, whose pose Bullet has
-// just written: the per-step passes over the bodies find the record in the cache.
+// just written: the per-step passes over the bodies find the record in the cache. A record spans an odd
+// number of cache lines (the padding at the end): at a power-of-two stride (it was 1,024 bytes) each field
+// of every record falls into the same 4 of the L1 cache's 64 sets, and Bullet's passes over the bodies
+// evicted their own lines there.
 struct alignas(64) BodyRecord {
     std::uint32_t generation = 0;
     bool alive = false;
@@ -102,7 +106,9 @@ struct alignas(64) BodyRecord {
     std::uint32_t figure = 0;  // 1 + the lowest body slot of its chain of joints, 0 for a body without joints
     std::uint32_t group = 0;   // union of its solid shapes' layer bits
     std::uint32_t mask = 0;    // union of their collide masks
+    std::byte oddLineCount[64];
 };
+static_assert(sizeof(BodyRecord) % 128 == 64, "a body record should span an odd number of cache lines");
 
 enum class JointKind { Hinge, ConeTwist };
 
@@ -150,7 +156,6 @@ struct ManifoldKey {
     const btPersistentManifold* manifold = nullptr;
     bool aIsBody0 = true;
 
-    bool operator<(const ManifoldKey& o) const { return keyA != o.keyA ? keyA < o.keyA : keyB < o.keyB; }
     bool SameKey(const ManifoldKey& o) const { return keyA == o.keyA && keyB == o.keyB; }
     bool Before(const TouchingPair& t) const { return keyA != t.keyA ? keyA < t.keyA : keyB < t.keyB; }
     bool After(const TouchingPair& t) const { return keyA != t.keyA ? keyA > t.keyA : keyB > t.keyB; }

@@ -116,8 +116,9 @@ struct PhysicsWorld::Impl {
     std::vector<TouchingPair> previousPairs, currentPairs;
     std::vector<physics_internal::PairNames> pairNames;  // by TouchingPair::names
     std::vector<std::uint32_t> freePairNames;
-    std::vector<ManifoldKey> touching;  // the manifolds read in the latest step, sorted
-    bool touchingRead = false;          // the latest step read them (a step too short to simulate does not)
+    std::vector<ManifoldKey> touching;         // the manifolds read in the latest step, sorted
+    std::vector<ManifoldKey> touchingScratch;  // the sort's second buffer
+    bool touchingRead = false;  // the latest step read them (a step too short to simulate does not)
     std::vector<PhysicsEvent> events;
     std::vector<ContactPoint> contacts;
 
