@@ -29,7 +29,7 @@
 // step; `physics_pile --census` shows, every 100 steps of the 100/100 production pile, what is awake and what
 // is slow enough for Bullet's own rule. `physics_pile --paired` times raw Bullet, the world and the engine
 // in alternating blocks in one process (see RunPaired), for the overhead ratios on a machine whose speed
-// drifts.
+// drifts; sizes may follow (`--paired 30/50`).
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -549,8 +549,8 @@ int RunCompare() {
 // median ratio is printed with every run's.
 constexpr int kPairedBlock = 50;
 
-int RunPaired() {
-    for (const auto& [figures, balls] : {std::pair{10, 20}, std::pair{30, 50}, std::pair{100, 100}}) {
+int RunPaired(const std::vector<std::pair<int, int>>& sizes) {
+    for (const auto& [figures, balls] : sizes) {
         const PileLayout layout = MakeLayout(figures, balls);
         std::vector<double> world, engine;
         for (int run = 0; run < kRepetitions; ++run) {
@@ -594,8 +594,25 @@ int RunPaired() {
 
 int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--paired") == 0)
-            return RunPaired();
+        if (std::strcmp(argv[i], "--paired") == 0) {
+            // Sizes as figures/balls may follow; without them, the three benchmark sizes.
+            std::vector<std::pair<int, int>> sizes;
+            for (int j = i + 1; j < argc; ++j) {
+                int figures = 0, balls = 0;
+                char rest = 0;
+                if (std::sscanf(argv[j], "%d/%d%c", &figures, &balls, &rest) != 2 || figures < 1 ||
+                    balls < 0) {
+                    std::fprintf(stderr,
+                                 "physics_pile --paired: expected a size as figures/balls, got '%s'\n",
+                                 argv[j]);
+                    return 2;
+                }
+                sizes.emplace_back(figures, balls);
+            }
+            if (sizes.empty())
+                sizes = {{10, 20}, {30, 50}, {100, 100}};
+            return RunPaired(sizes);
+        }
         if (std::strcmp(argv[i], "--stability") == 0)
             return RunStability();
         if (std::strcmp(argv[i], "--compare") == 0)
